@@ -1,0 +1,229 @@
+// The turtle pen: relative steps, a ring of saved states, and polygon recording.
+#include "gfx/pen.h"
+
+#include <allegro.h>
+#include <cmath>
+#include <cstdint>
+
+#include "gfx/degrees.h"
+#include "shell/shell.h"
+
+Pen pen = {
+    .stack = {},
+    .index = 0,
+    .home = {},
+    .scale = 1.0,
+    .mirror_x = 1.0,
+    .mirror_y = 1.0,
+    .out_x = 1.0,
+    .out_y = 1.0,
+    .colour = 0,
+    .recording = 0,
+    .poly = {},
+    .filler = nullptr,
+};
+
+namespace {
+
+// Positions are kept in thousandths, rounded half away from zero, so that
+// shapes come out the same however the steps add up.
+double round3(double v)
+{
+    double scaled = v * 1000.0;
+    scaled += scaled >= 0.0 ? 0.5 : -0.5;
+    return static_cast<int32_t>(scaled) * 0.001;
+}
+
+PenState& entry(int index)
+{
+    int slot = index % kPenStackSize;
+    if (slot < 0)
+        slot += kPenStackSize;
+    return pen.stack[slot];
+}
+
+PenState& top() { return entry(pen.index); }
+
+// The point d units away at heading (degrees), under the step scale and mirrors.
+void move_relative(double dx_heading_deg, double d_along, double d_side)
+{
+    PenState& t = top();
+    double h = dx_heading_deg * kDegToRad;
+    double h_side = (dx_heading_deg + 90.0) * kDegToRad;
+    double nx = t.x + (d_along * std::sin(h) + d_side * std::sin(h_side)) * pen.scale * pen.mirror_x;
+    double ny = t.y + (d_along * std::cos(h) + d_side * std::cos(h_side)) * pen.scale * pen.mirror_y;
+    pen_move_to(nx, ny);
+}
+
+}  // namespace
+
+void pen_reset()
+{
+    for (PenState& s : pen.stack)
+        s = PenState{};
+    pen.poly.count = 0;
+    pen.scale = 1.0;
+    pen.out_x = 1.0;
+    pen.out_y = 1.0;
+}
+
+void pen_move_to(double x, double y)
+{
+    PenState& t = top();
+    t.x = round3(x);
+    t.y = round3(y);
+    if (pen.recording)
+        poly_add_point();
+}
+
+void pen_forward(double d) { move_relative(top().heading, d, 0.0); }
+
+void pen_backward(double d) { move_relative(top().heading, -d, 0.0); }
+
+void pen_step(double dx, double dy) { move_relative(top().heading, dy, dx); }
+
+void pen_step_polar(double angle, double d) { move_relative(top().heading + angle, d, 0.0); }
+
+void pen_turn(double degrees) { top().heading = std::fmod(top().heading + degrees, 360.0); }
+
+void pen_turn_back(double degrees) { pen_turn(-degrees); }
+
+void pen_set_heading(double degrees) { top().heading = degrees; }
+
+void pen_face_point(double x, double y)
+{
+    PenState& t = top();
+    top().heading = round3(std::atan2(t.y - y, t.x - x) / kDegToRad - 90.0);
+}
+
+double pen_x() { return top().x; }
+double pen_y() { return top().y; }
+double pen_heading() { return top().heading; }
+
+void pen_set_colour(int colour) { pen.colour = colour; }
+void pen_set_scale(double s) { pen.scale = s; }
+double pen_scale() { return pen.scale; }
+void pen_set_mirror_x(int flag) { pen.mirror_x = flag ? -1.0 : 1.0; }
+void pen_set_mirror_y(int flag) { pen.mirror_y = flag ? -1.0 : 1.0; }
+
+void view_set_output_scale(double ox, double oy)
+{
+    pen.out_x = ox;
+    pen.out_y = oy;
+}
+
+void pen_push()
+{
+    entry(pen.index + 1) = top();
+    pen.index += 1;
+}
+
+void pen_pop_n(int n)
+{
+    PenState target = entry(pen.index + n);
+    pen_move_to(target.x, target.y);
+    pen.index += n;
+}
+
+void pen_pop() { pen_pop_n(-1); }
+
+void pen_pop_keep_heading()
+{
+    entry(pen.index - 1).heading = top().heading;
+    pen_pop();
+}
+
+void pen_set_home() { pen.home = top(); }
+
+void pen_return_home()
+{
+    pen_move_to(pen.home.x, pen.home.y);
+    top().heading = pen.home.heading;
+}
+
+void pen_move_from_home(double dx, double dy)
+{
+    PenState saved = top();
+    top() = pen.home;
+    pen_step(dx, dy);
+    double x = top().x;
+    double y = top().y;
+    top() = saved;
+    pen_move_to(x, y);
+}
+
+void poly_clear() { pen.poly.count = 0; }
+
+void poly_add_point()
+{
+    if (pen.poly.count >= kPolyMaxPoints)
+        return;
+    PenState& t = top();
+    pen.poly.points[pen.poly.count] = PolyPoint{t.x * pen.out_x, t.y * pen.out_y};
+    pen.poly.count += 1;
+}
+
+void poly_begin()
+{
+    pen.recording = kTrue;
+    poly_clear();
+    poly_add_point();
+}
+
+void poly_stop() { pen.recording = 0; }
+
+void poly_fill()
+{
+    if (pen.filler)
+        pen.filler(pen.poly, pen.colour);
+}
+
+void pen_set_filler(PolyFiller filler) { pen.filler = filler; }
+
+void pen_allegro_filler(const PolyBuffer& poly, int colour)
+{
+    static int points[kPolyMaxPoints * 2];
+    if (!draw_buffer || poly.count == 0)
+        return;
+    for (unsigned i = 0; i < poly.count; ++i) {
+        points[2 * i] = static_cast<int>(poly.points[i].x + 0.5);
+        points[2 * i + 1] = static_cast<int>(poly.points[i].y + 0.5);
+    }
+    polygon(draw_buffer, static_cast<int>(poly.count), points, colour);
+}
+
+void draw_ngon_arc(double radius, double sweep, int n)
+{
+    pen_push();
+    pen_turn_back(90.0);
+    poly_clear();
+    for (int i = 0; i <= n; ++i) {
+        pen_push();
+        pen_forward(radius);
+        poly_add_point();
+        pen_turn(sweep / n);
+        pen_pop_keep_heading();
+    }
+    poly_fill();
+    pen_pop();
+}
+
+void draw_ngon(double radius, int n) { draw_ngon_arc(radius, 360.0, n); }
+
+void draw_box(double half_base, double length, double half_top)
+{
+    pen_push();
+    poly_clear();
+    pen_step(-half_base, 0.0);
+    poly_add_point();
+    pen_step(2.0 * half_base, 0.0);
+    poly_add_point();
+    pen_pop();
+    pen_push();
+    pen_step(half_top, length);
+    poly_add_point();
+    pen_step(-2.0 * half_top, 0.0);
+    poly_add_point();
+    poly_fill();
+    pen_pop();
+}

@@ -1,0 +1,81 @@
+// The turtle pen that builds every polygon of the game, and the polygon buffer it fills.
+#pragma once
+
+struct PenState {
+    double x, y;       // view units
+    double heading;    // degrees
+};
+
+constexpr int kPenStackSize = 32;
+constexpr int kPolyMaxPoints = 64;
+
+struct PolyPoint {
+    double x, y;   // draw-buffer pixels
+};
+
+struct PolyBuffer {
+    unsigned count;
+    PolyPoint points[kPolyMaxPoints];
+};
+
+using PolyFiller = void (*)(const PolyBuffer& poly, int colour);
+
+struct Pen {
+    PenState stack[kPenStackSize];   // ring; the top entry is the current state
+    int index;                       // unbounded; top is stack[index mod 32]
+    PenState home;
+    double scale;                    // step scale
+    double mirror_x, mirror_y;       // +1 or -1 on relative steps
+    double out_x, out_y;             // output scale: view units to pixels
+    int colour;
+    int recording;
+    PolyBuffer poly;
+    PolyFiller filler;
+};
+
+extern Pen pen;
+
+// Pen state
+void pen_reset();
+void pen_move_to(double x, double y);
+void pen_forward(double d);
+void pen_backward(double d);
+void pen_step(double dx, double dy);
+void pen_step_polar(double angle, double d);
+void pen_turn(double degrees);
+void pen_turn_back(double degrees);
+void pen_set_heading(double degrees);
+void pen_face_point(double x, double y);
+double pen_x();
+double pen_y();
+double pen_heading();
+void pen_set_colour(int colour);
+void pen_set_scale(double s);
+double pen_scale();
+void pen_set_mirror_x(int flag);
+void pen_set_mirror_y(int flag);
+void view_set_output_scale(double ox, double oy);
+void pen_push();
+void pen_pop_n(int n);
+void pen_pop();
+void pen_pop_keep_heading();
+void pen_set_home();
+void pen_return_home();
+void pen_move_from_home(double dx, double dy);
+
+// Polygon buffer
+void poly_clear();
+void poly_add_point();
+void poly_begin();
+void poly_stop();
+void poly_fill();
+void pen_set_filler(PolyFiller filler);
+
+// The filler used on screen: rounds to whole pixels and calls the library's polygon()
+// on draw_buffer.
+void pen_allegro_filler(const PolyBuffer& poly, int colour);
+
+// Shapes
+void draw_ngon_arc(double radius, double sweep, int n);
+void draw_ngon(double radius, int n);
+void draw_box(double half_base, double length, double half_top);

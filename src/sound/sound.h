@@ -1,0 +1,35 @@
+// The forty sound effects and positional playback against the listener (the view's centre).
+#pragma once
+
+// In load order; the name is the file stem under "sfx/".
+enum Sample {
+    SFX_SAUCER2, SFX_SHOT, SFX_ZAP_DIRT, SFX_SAUCEHIT, SFX_BOUNCE, SFX_SKID, SFX_ASPLODE,
+    SFX_LAND, SFX_FINISH, SFX_EXPL1, SFX_EXPL5, SFX_EXPL2, SFX_EXPL4, SFX_EXPL3, SFX_HIT,
+    SFX_HIT2, SFX_DOORHIT, SFX_GUN, SFX_TANKGUN, SFX_TANK, SFX_BURN, SFX_JET, SFX_DRONEGUN,
+    SFX_CHOPPER, SFX_SAMSHOT, SFX_THRUST, SFX_TRANS3, SFX_KILL, SFX_BOARD, SFX_ERROR,
+    SFX_MENUBIP1, SFX_MENUBIP2, SFX_MENUBIP6, SFX_MENUBIP5, SFX_MENUBIP3, SFX_MENUBIP4,
+    SFX_TALLY, SFX_TALLY2, SFX_BONUS, SFX_NOBONUS,
+    SFX_COUNT
+};
+
+constexpr int kNoVoice = -1;
+
+// File stem of a sample ("saucer2" ...).
+const char* sound_name(Sample sample);
+
+// Loads the forty files in order; stops at the first failure and returns 0, else non-zero.
+int sound_load();
+void sound_unload();
+
+// Plays a sample heard from world_x. Returns the voice, -1 when out of earshot,
+// 0 when the sample is not loaded. frequency 1000 is the recorded pitch.
+int sound_play_at(Sample sample, float volume, double world_x, int frequency, int loop);
+// Plays a sample flat, at the sound setting's volume.
+int sound_play_ui(Sample sample);
+// Keeps a positional voice going; call every tick. pitch 1.0 is the recorded pitch.
+// Returns the voice number to keep, or -1.
+int sound_loop_update(int voice, Sample sample, float volume, double world_x, float pitch, int loop);
+// Stops and frees a voice; always returns -1 for the owner to store.
+int sound_stop_voice(int voice);
+// Raises a started voice's priority so it survives competition (ignores voice < 0).
+void sound_voice_priority(int voice, int priority);

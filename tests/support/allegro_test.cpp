@@ -1,0 +1,14 @@
+#include "support/allegro_test.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <cstdlib>
+
+void test_allegro_start()
+{
+    static bool started = false;
+    if (started)
+        return;
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    started = true;
+}
