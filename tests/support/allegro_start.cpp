@@ -1,4 +1,4 @@
-#include "support/allegro_test.h"
+#include "support/allegro_start.h"
 
 #include <allegro.h>
 #include <cerrno>
