@@ -1,9 +1,109 @@
-// Entry point: hands control to the game.
+// Entry point: brings the library and the game up in a fixed order, runs the loop, shuts down.
+#include "gfx/pen.h"
+#include "gfx/text.h"
+#include "shell/loop.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/video.h"
+#include "sortie/game_screen.h"
+#include "sound/sound.h"
+#include "world/rng.h"
+
+#include <ctime>
+
 #include <allegro.h>
+
+namespace {
+
+// The library's timer counts TIMERS_PER_SECOND units a second: 11931 units make 100 Hz.
+constexpr long kTickPeriod = TIMERS_PER_SECOND / kTicksPerSecond;
+constexpr long kSecondPeriod = TIMERS_PER_SECOND;
+
+constexpr int kSettleMs = 2000;   // a monitor takes a moment to settle on a full-screen mode
+
+// Timer thread, 100 Hz: the clock the loop runs its ticks by.
+void tick_callback() { tick_counter.fetch_add(1, std::memory_order_relaxed); }
+END_OF_FUNCTION(tick_callback)
+
+// Timer thread, 1 Hz: latches the frame count for the overlay.
+void second_callback()
+{
+    fps_shown.store(frames_drawn.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    frames_drawn.store(0, std::memory_order_relaxed);
+}
+END_OF_FUNCTION(second_callback)
+
+// Window thread: the close button ends the loop, and the normal shutdown saves everything.
+void close_callback() { close_requested.store(kTrue, std::memory_order_relaxed); }
+END_OF_FUNCTION(close_callback)
+
+void start_library()
+{
+    // Failures are ignored: a machine without a sound card or joystick still starts.
+    allegro_init();
+    install_keyboard();
+    install_joystick(JOY_TYPE_AUTODETECT);
+    install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    install_timer();
+
+    LOCK_VARIABLE(tick_counter);
+    LOCK_VARIABLE(fps_shown);
+    LOCK_VARIABLE(frames_drawn);
+    LOCK_VARIABLE(close_requested);
+    LOCK_FUNCTION(tick_callback);
+    LOCK_FUNCTION(second_callback);
+    LOCK_FUNCTION(close_callback);
+    install_int_ex(tick_callback, kTickPeriod);
+    install_int_ex(second_callback, kSecondPeriod);
+}
+
+void shutdown()
+{
+    video_release_pages();
+    sound_unload();
+    settings_save();
+}
+
+}  // namespace
 
 int main()
 {
-    allegro_init();
+    start_library();
+    set_config_file("vorplex.cfg");
+    settings_load();
+
+    if (!sound_load()) {
+        sound_unload();
+        allegro_message("Problem loading the sound files, check your installation");
+        return -1;
+    }
+    if (!video_set_mode()) {
+        allegro_message("Unable to set a video mode");
+        return -1;
+    }
+    display_switch_setup();
+    set_close_button_callback(close_callback);
+    calibrate_joystick(0);
+    three_finger_flag = 0;   // no Ctrl+Alt+End emergency exit
+
+    rng_seed = static_cast<uint32_t>(std::time(nullptr));
+    tick_counter = 0;
+    game_clock = 0;
+    pen_start_up();   // reset, output scale fitted to draw_buffer, heading 0 pointing up
+
+    if (!setting(SET_WINDOWED)) {
+        clear_to_color(screen, makecol(32, 32, 32));
+        rest(kSettleMs);
+    }
+    banner_set(kCreditsText, kCreditsSize);
+    state_switch(&game_screen);
+
+    Loop loop = loop_armed(loop_toggle_window);
+    loop_run(loop);
+
+    // The current screen is not left: the program ends from wherever it is.
+    shutdown();
     return 0;
 }
 END_OF_MAIN()

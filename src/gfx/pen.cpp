@@ -1,12 +1,14 @@
 // The turtle pen: relative steps, a ring of saved states, and polygon recording.
 #include "gfx/pen.h"
 
-#include <allegro.h>
 #include <cmath>
 #include <cstdint>
 
 #include "gfx/degrees.h"
+#include "gfx/view.h"
 #include "shell/shell.h"
+
+#include <allegro.h>
 
 Pen pen = {
     .stack = {},
@@ -44,14 +46,15 @@ PenState& entry(int index)
 
 PenState& top() { return entry(pen.index); }
 
-// The point d units away at heading (degrees), under the step scale and mirrors.
-void move_relative(double dx_heading_deg, double d_along, double d_side)
+// Moves by `along` units in direction `heading` (degrees) and `side` units to the right
+// of it, under the step scale and the mirror factors.
+void move_relative(double heading, double along, double side)
 {
     PenState& t = top();
-    double h = dx_heading_deg * kDegToRad;
-    double h_side = (dx_heading_deg + 90.0) * kDegToRad;
-    double nx = t.x + (d_along * std::sin(h) + d_side * std::sin(h_side)) * pen.scale * pen.mirror_x;
-    double ny = t.y + (d_along * std::cos(h) + d_side * std::cos(h_side)) * pen.scale * pen.mirror_y;
+    double h = heading * kDegToRad;
+    double h_side = (heading + 90.0) * kDegToRad;
+    double nx = t.x + (along * std::sin(h) + side * std::sin(h_side)) * pen.scale * pen.mirror_x;
+    double ny = t.y + (along * std::cos(h) + side * std::cos(h_side)) * pen.scale * pen.mirror_y;
     pen_move_to(nx, ny);
 }
 
@@ -65,6 +68,14 @@ void pen_reset()
     pen.scale = 1.0;
     pen.out_x = 1.0;
     pen.out_y = 1.0;
+}
+
+void pen_start_up()
+{
+    pen_reset();
+    view_fit_output_scale();
+    // With y mirrored, heading 0 points up the screen and positive turns are clockwise.
+    pen_set_mirror_y(kTrue);
 }
 
 void pen_move_to(double x, double y)

@@ -20,6 +20,8 @@ struct PolyBuffer {
 
 using PolyFiller = void (*)(const PolyBuffer& poly, int colour);
 
+// The one drawing state of the program. pen_reset (at start-up) clears the ring, the
+// polygon buffer and the scales; the rest keeps its value for the whole run.
 struct Pen {
     PenState stack[kPenStackSize];   // ring; the top entry is the current state
     int index;                       // unbounded; top is stack[index mod 32]
@@ -37,6 +39,9 @@ extern Pen pen;
 
 // Pen state
 void pen_reset();
+// Start-up: reset, fit the output scale to draw_buffer, and mirror y so that heading 0
+// points up the screen.
+void pen_start_up();
 void pen_move_to(double x, double y);
 void pen_forward(double d);
 void pen_backward(double d);

@@ -8,3 +8,8 @@ extern double zoom;       // world units per logical screen unit, 1..7
 extern double scroll_x;   // world x of the view's left edge
 extern double centre_x;   // world x of the view's centre; the listener of positional sound
 extern double band_top;   // view y at which world y 0 is drawn: 240 * (zoom - 1)
+
+// Sets the pen's output scale so that the whole view fills draw_buffer, whatever its size
+// and aspect. Called at start-up, after every mode change and whenever the zoom changes.
+// Without a draw buffer the output scale is left as it is.
+void view_fit_output_scale();

@@ -33,6 +33,11 @@ struct Saucer {
 
 extern Saucer saucer;
 
+// The saucer's lowest point never goes below this line; ground contact happens on it.
+constexpr double kSaucerGroundLine = 410.0;
+// Palette entry (48, 48, 64): the lower hull, and the shards it breaks into.
+constexpr int kSaucerHullColour = 34;
+
 // Thrust applied in this tick's control step; read by the drift.
 extern int thrust_x;
 extern int thrust_y;
@@ -61,6 +66,8 @@ void saucer_damage();
 void saucer_damage_step();
 void saucer_begin_exit();
 void saucer_exit_step();
+// The point reached from the saucer's centre along heading (degrees, 0 up) over distance.
+void saucer_random_point(double heading, double distance, double* px, double* py);
 
 // Looks, engine and auto-zoom (saucer_draw.cpp, saucer_view.cpp)
 void saucer_draw();
@@ -69,3 +76,6 @@ void saucer_auto_zoom();
 void view_focus_reset();
 void view_focus_on(double px);
 extern double zoom_rate;
+// The auto-zoom's point of interest this tick and its distance from the saucer.
+extern double focus_x;
+extern double focus_dist;

@@ -24,7 +24,8 @@ int input_poll();
 bool input_key_held(int scancode);
 
 // Scripted input for tests: while a script is installed, input_poll and input_key_held
-// read it instead of the library.
+// read it instead of the library. A file that includes <allegro.h> and uses the joy_ fields
+// defines ALLEGRO_NO_COMPATIBILITY first: the library's old joy_left ... macros clash with them.
 struct InputScript {
     bool held[128];          // held keys by library scancode
     int typed[64];           // queued readkey() values (scancode * 256 + character)

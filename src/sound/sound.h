@@ -14,6 +14,19 @@ enum Sample {
 
 constexpr int kNoVoice = -1;
 
+// How a source at some world x is heard from the listener.
+struct SoundMix {
+    int audible;         // -1 within earshot, 0 when 2240 or more units away
+    float falloff;       // 1 at the listener down to 0 at the edge of earshot
+    int pan;             // 1 (far left) .. 128 (centred) .. 255 (far right)
+    int start_volume;    // volume a voice is started at, 0..255
+    int refresh_volume;  // volume a running voice is kept at, 0..255
+};
+
+// Loudness and pan of a source at world_x heard from listener_x, with the sample's
+// volume factor and the sound setting (0..100).
+SoundMix sound_mix(double listener_x, double world_x, float volume, int sound_level);
+
 // File stem of a sample ("saucer2" ...).
 const char* sound_name(Sample sample);
 

@@ -1,0 +1,147 @@
+// The sixteen settings: their table, the defaults, and reading and writing "vorplex.cfg".
+#include "shell/settings.h"
+
+#include "frontend/scores.h"
+
+#include <cstdlib>
+#include <iterator>
+
+#include <allegro.h>
+
+namespace {
+
+// What get_config_int hands back for a key that is not in the file.
+constexpr int kMissing = -1;
+
+constexpr int kLevelCount = 101;      // levels run 0 ... 100 percent
+constexpr int kButtonLast = 31;       // the joystick layer reports at most 32 buttons
+constexpr int kSwitchOn = -1;         // switches default to -1 (all bits set) when on
+
+constexpr const char* kFrameskipNames[] = {"Frame skip: 0", "Frame skip: 1", "Frame skip: 2"};
+constexpr const char* kWindowedNames[] = {"Windowed"};
+constexpr const char* kDrawNames[] = {"Draw: Double buff", "Draw: Flip"};
+constexpr const char* kSizeNames[] = {
+    "Size: 320*240", "Size: 400*300",  "Size: 640*480",   "Size: 800*600",
+    "Size: 1024*768", "Size: 1152*864", "Size: 1280*1024", "Size: Banner",
+};
+constexpr const char* kDepthNames[] = {"Depth: 8-bit", "Depth: 16-bit", "Depth: 32-bit",
+                                       "Depth: desktop"};
+constexpr const char* kDifficultyNames[] = {"Mode: Easy", "Mode: Normal", "Mode: Hard",
+                                            "Mode: Impossible"};
+constexpr const char* kAutozoomNames[] = {"Auto-zoom"};
+constexpr const char* kRadarNames[] = {"Radar"};
+constexpr const char* kLetterboxNames[] = {"Letterbox: on", "Letterbox: tinted", "Letterbox: off"};
+constexpr const char* kSoundNames[] = {"sound"};
+constexpr const char* kMusicNames[] = {"music"};
+constexpr const char* kJoyEnabledNames[] = {"Enabled"};
+constexpr const char* kJoyLeftNames[] = {"left button"};
+constexpr const char* kJoyMidNames[] = {"mid button"};
+constexpr const char* kJoyRightNames[] = {"right button"};
+constexpr const char* kJoyMenuNames[] = {"pause button"};
+
+constexpr int list_count(const auto& names) { return static_cast<int>(std::size(names)); }
+
+// The file is written in this order (the buttons are not in table order).
+constexpr SettingId kSaveOrder[] = {
+    SET_FRAMESKIP, SET_WINDOWED,    SET_DRAW,          SET_SIZE,          SET_DEPTH,
+    SET_DIFFICULTY, SET_AUTOZOOM,   SET_RADAR,         SET_LETTERBOX,     SET_SOUND,
+    SET_MUSIC,     SET_JOY_ENABLED, SET_JOY_BTN_LEFT,  SET_JOY_BTN_RIGHT, SET_JOY_BTN_MID,
+    SET_JOY_BTN_MENU,
+};
+static_assert(std::size(kSaveOrder) == SET_COUNT);
+
+// The library's get_config_int reads "abc" as 0 and "2x" as 2, which would turn a garbled
+// switch off; only a value that is a whole number counts, anything else reads as missing.
+bool stored_is_number(const char* key)
+{
+    const char* text = get_config_string(nullptr, key, nullptr);
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    std::strtol(text, &end, 0);
+    while (*end == ' ' || *end == '\t' || *end == '\r')
+        ++end;
+    return end != text && *end == '\0';
+}
+
+bool accepted(const Option& option, int stored)
+{
+    switch (option.kind) {
+    case OptionKind::Switch:
+        return stored == 0 || stored == 1;
+    case OptionKind::List:
+        return stored >= 0 && stored < option.count;
+    case OptionKind::Level:
+        return stored >= 0 && stored < kLevelCount;
+    case OptionKind::Button:
+        return stored >= 0 && stored <= kButtonLast;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Rows in SettingId order, which is also the load order. Reset only by settings_defaults;
+// the menus write value directly, and the video mode code writes last_good.
+Option settings[] = {
+    {.key = "frameskip", .kind = OptionKind::List, .names = kFrameskipNames,
+     .count = list_count(kFrameskipNames), .default_value = 0, .value = 0, .last_good = 0},
+    {.key = "windowed", .kind = OptionKind::Switch, .names = kWindowedNames, .count = 1,
+     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
+    {.key = "draw", .kind = OptionKind::List, .names = kDrawNames, .count = list_count(kDrawNames),
+     .default_value = 0, .value = 0, .last_good = 0},
+    {.key = "size", .kind = OptionKind::List, .names = kSizeNames, .count = list_count(kSizeNames),
+     .default_value = 2, .value = 2, .last_good = 2},
+    {.key = "depth", .kind = OptionKind::List, .names = kDepthNames,
+     .count = list_count(kDepthNames), .default_value = 3, .value = 3, .last_good = 3},
+    {.key = "difficulty", .kind = OptionKind::List, .names = kDifficultyNames,
+     .count = list_count(kDifficultyNames), .default_value = 1, .value = 1, .last_good = 1},
+    {.key = "autozoom", .kind = OptionKind::Switch, .names = kAutozoomNames, .count = 1,
+     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
+    {.key = "radar", .kind = OptionKind::Switch, .names = kRadarNames, .count = 1,
+     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
+    {.key = "letterbox", .kind = OptionKind::List, .names = kLetterboxNames,
+     .count = list_count(kLetterboxNames), .default_value = 0, .value = 0, .last_good = 0},
+    {.key = "sound", .kind = OptionKind::Level, .names = kSoundNames, .count = kLevelCount,
+     .default_value = 100, .value = 100, .last_good = 100},
+    {.key = "music", .kind = OptionKind::Level, .names = kMusicNames, .count = kLevelCount,
+     .default_value = 100, .value = 100, .last_good = 100},
+    {.key = "joy_enabled", .kind = OptionKind::Switch, .names = kJoyEnabledNames, .count = 1,
+     .default_value = 0, .value = 0, .last_good = 0},
+    {.key = "joy_btn_left", .kind = OptionKind::Button, .names = kJoyLeftNames, .count = 1,
+     .default_value = 3, .value = 3, .last_good = 3},
+    {.key = "joy_btn_mid", .kind = OptionKind::Button, .names = kJoyMidNames, .count = 1,
+     .default_value = 2, .value = 2, .last_good = 2},
+    {.key = "joy_btn_right", .kind = OptionKind::Button, .names = kJoyRightNames, .count = 1,
+     .default_value = 1, .value = 1, .last_good = 1},
+    {.key = "joy_btn_menu", .kind = OptionKind::Button, .names = kJoyMenuNames, .count = 1,
+     .default_value = 0, .value = 0, .last_good = 0},
+};
+static_assert(std::size(settings) == SET_COUNT);
+
+void settings_defaults()
+{
+    for (Option& option : settings) {
+        option.value = option.default_value;
+        option.last_good = option.default_value;
+    }
+}
+
+void settings_load()
+{
+    for (Option& option : settings) {
+        int stored = kMissing;
+        if (stored_is_number(option.key))
+            stored = get_config_int(nullptr, option.key, kMissing);
+        // A rejected or missing value leaves the default; last_good is never stored.
+        option.value = accepted(option, stored) ? stored : option.default_value;
+    }
+    scores_load();
+}
+
+void settings_save()
+{
+    for (SettingId id : kSaveOrder)
+        set_config_int(nullptr, settings[id].key, settings[id].value);
+    scores_save();
+}

@@ -1,0 +1,167 @@
+// Video modes: trying a mode, falling back to the last good one, the pages and display switching.
+#include "shell/video.h"
+
+#include "gfx/pen.h"
+#include "gfx/view.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "sortie/palette.h"
+
+#include <cmath>
+#include <iterator>
+
+#include <allegro.h>
+
+namespace {
+
+struct ModeSize {
+    int width, height;
+};
+
+// Indexed by the size setting; the last row is the 468 x 60 banner.
+constexpr ModeSize kSizes[] = {
+    {.width = 320, .height = 240},   {.width = 400, .height = 300},
+    {.width = 640, .height = 480},   {.width = 800, .height = 600},
+    {.width = 1024, .height = 768},  {.width = 1152, .height = 864},
+    {.width = 1280, .height = 1024}, {.width = 468, .height = 60},
+};
+constexpr ModeSize kFallbackSize = {.width = 640, .height = 480};
+
+// Indexed by the depth setting; the row after the last is the desktop's own depth.
+constexpr int kDepthBits[] = {8, 16, 32};
+
+constexpr double kVolumePerPercent = 0.01 * 255;   // the sound level in percent to 0..255
+
+// The pages this file owns: with page flipping two video bitmaps, otherwise page 0 only.
+// Replaced at every mode change, released at shutdown.
+BITMAP* pages[2] = {nullptr, nullptr};
+
+bool make_flipping_pages()
+{
+    pages[0] = create_video_bitmap(SCREEN_W, SCREEN_H);
+    pages[1] = create_video_bitmap(SCREEN_W, SCREEN_H);
+    spare_page = pages[1];
+    if (!pages[0] || !pages[1]) {
+        page_flipping = 0;
+        video_release_pages();
+        return false;
+    }
+    // Red shows only where a screen fails to cover the whole buffer.
+    clear_to_color(pages[0], makecol(255, 0, 0));
+    clear_to_color(pages[1], makecol(255, 0, 0));
+    return true;
+}
+
+bool make_back_buffer()
+{
+    pages[0] = create_system_bitmap(SCREEN_W, SCREEN_H);
+    if (!pages[0])
+        pages[0] = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!pages[0])
+        return false;
+    // Blue shows only where a screen fails to cover the whole buffer.
+    clear_to_color(pages[0], makecol(0, 0, 255));
+    return true;
+}
+
+bool try_mode()
+{
+    page_flipping = setting(SET_DRAW) != 0 ? kTrue : 0;
+    video_release_pages();
+    const VideoMode mode = video_mode_for(setting(SET_WINDOWED), setting(SET_SIZE),
+                                          setting(SET_DEPTH), desktop_color_depth());
+    set_color_depth(mode.bits);
+    const int result = set_gfx_mode(mode.card, mode.width, mode.height, 0, 0);
+    // The filler goes back in whatever happened: it draws into draw_buffer, which it checks.
+    pen_set_filler(pen_allegro_filler);
+    if (result != 0)
+        return false;
+
+    palette_build();
+    // Without video memory for two pages (as in a window on X11) the mode is still
+    // good: draw through a back buffer instead. Failing here would fail the fall-back too, and
+    // a saved "Draw: Flip" would then stop every later start.
+    if (!(page_flipping && make_flipping_pages()) && !make_back_buffer())
+        return false;
+    draw_buffer = pages[0];
+    view_fit_output_scale();
+    return true;
+}
+
+void switch_out_callback()
+{
+    set_volume(0, 0);
+    switched_out.store(kTrue, std::memory_order_relaxed);
+}
+END_OF_FUNCTION(switch_out_callback)
+
+void switch_in_callback()
+{
+    // The flag is cleared only after the rebuild, so no frame is drawn with half a table.
+    palette_build();
+    set_volume(static_cast<int>(std::trunc(setting(SET_SOUND) * kVolumePerPercent)), 0);
+    switched_out.store(0, std::memory_order_relaxed);
+}
+END_OF_FUNCTION(switch_in_callback)
+
+}  // namespace
+
+VideoMode video_mode_for(int windowed, int size, int depth, int desktop_bits)
+{
+    const bool known = size >= 0 && size < static_cast<int>(std::size(kSizes));
+    const ModeSize dimensions = known ? kSizes[size] : kFallbackSize;
+    const bool fixed_depth = depth >= 0 && depth < static_cast<int>(std::size(kDepthBits));
+    return VideoMode{
+        .card = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT,
+        .width = dimensions.width,
+        .height = dimensions.height,
+        .bits = fixed_depth ? kDepthBits[depth] : desktop_bits,
+    };
+}
+
+int video_set_mode()
+{
+    Option& windowed = settings[SET_WINDOWED];
+    Option& size = settings[SET_SIZE];
+    Option& depth = settings[SET_DEPTH];
+    if (!try_mode()) {
+        // Back to the last mode that worked; draw stays as chosen.
+        windowed.value = windowed.last_good;
+        size.value = size.last_good;
+        depth.value = depth.last_good;
+        if (!try_mode())
+            return 0;
+    }
+    // The window manager places the window on this platform; there is nothing to centre.
+    windowed.last_good = windowed.value;
+    size.last_good = size.value;
+    depth.last_good = depth.value;
+    display_switch_setup();
+    return kTrue;
+}
+
+void video_release_pages()
+{
+    for (BITMAP*& page : pages) {
+        if (page)
+            destroy_bitmap(page);
+        page = nullptr;
+    }
+    // Both pointed at the pages just destroyed.
+    draw_buffer = nullptr;
+    spare_page = nullptr;
+}
+
+void display_switch_setup()
+{
+    LOCK_FUNCTION(switch_out_callback);
+    LOCK_FUNCTION(switch_in_callback);
+    LOCK_VARIABLE(switched_out);
+    // Removed first, so that repeated calls never install them twice.
+    remove_display_switch_callback(switch_out_callback);
+    remove_display_switch_callback(switch_in_callback);
+    if (set_display_switch_mode(SWITCH_BACKGROUND) != 0)
+        set_display_switch_mode(SWITCH_BACKAMNESIA);
+    set_display_switch_callback(SWITCH_OUT, switch_out_callback);
+    set_display_switch_callback(SWITCH_IN, switch_in_callback);
+}

@@ -1,0 +1,219 @@
+# End-to-end helpers: the real game in a private X server (Xvfb) and a private run directory.
+# Source it from a *_e2e.sh script: . "$E2E_LIB"
+#
+# Environment (set by tests/e2e/CMakeLists.txt): VORPLEX_BIN (the game), VORPLEX_RUN_DIR (the
+# build directory holding sfx/), X_CLOSE_WINDOW (sends WM_DELETE_WINDOW), E2E_LIB (this file).
+#
+# Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
+# e2e_cleanup runs on exit whatever happens):
+#   e2e_start_x                 start Xvfb on a free display (1024x768x24) and export DISPLAY
+#   e2e_make_run_dir            make a temporary run directory holding sfx/ and a private HOME,
+#                               and cd into it ($E2E_RUN_DIR, $E2E_HOME); a test may put a
+#                               vorplex.cfg or $E2E_HOME/.asoundrc there before launching
+#   e2e_launch                  start the game in the background ($E2E_PID; output in
+#                               $E2E_RUN_DIR/game.log)
+#   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
+#   e2e_window_size             print the window's "WIDTHxHEIGHT"
+#   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
+#   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
+#   e2e_screenshot FILE.png     the window's contents as a PNG
+#   e2e_pixel FILE.png X Y      print "R,G,B" (0-255) of one pixel of a screenshot
+#   e2e_close_window            press the window's close button (WM_DELETE_WINDOW)
+#   e2e_running                 true while the game is still running
+#   e2e_wait_exit [SECONDS]     wait for the game to end (default 10 s) and set $E2E_STATUS to
+#                               its exit status (255 for a start-up failure); call it directly,
+#                               not in $(...), which could not collect the status
+#   e2e_message_shown [SECONDS] true if an allegro_message box (xmessage) appears in time
+#   e2e_dismiss_message         press Return in the message box
+#   e2e_config_value KEY        print KEY's value from the run directory's vorplex.cfg
+#   e2e_fail MESSAGE            report a failure and end the script
+#   e2e_pass MESSAGE            report success and end the script (status 0)
+#
+# Example:
+#   . "$E2E_LIB"
+#   e2e_start_x; e2e_make_run_dir; e2e_launch; e2e_wait_window
+#   e2e_close_window
+#   e2e_wait_exit
+#   [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+#   e2e_pass "closes cleanly"
+
+set -u
+
+E2E_XVFB_PID=""
+E2E_PID=""
+E2E_WIN=""
+E2E_STATUS=""
+E2E_RUN_DIR=""
+E2E_HOME=""
+E2E_NAME=$(basename "${0%.sh}")
+
+e2e_fail()
+{
+    echo "FAIL [$E2E_NAME]: $*" >&2
+    if [ -n "$E2E_RUN_DIR" ] && [ -s "$E2E_RUN_DIR/game.log" ]; then
+        echo "--- game output ---" >&2
+        grep -v '^ALSA lib' "$E2E_RUN_DIR/game.log" | tail -n 20 >&2
+    fi
+    exit 1
+}
+
+e2e_pass()
+{
+    echo "PASS [$E2E_NAME]: $*"
+    exit 0
+}
+
+e2e_cleanup()
+{
+    # Only the processes this script started, by their ids.
+    if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill "$E2E_PID" 2>/dev/null
+        sleep 0.2
+        kill -9 "$E2E_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    cd /
+    [ -n "$E2E_RUN_DIR" ] && rm -rf "$E2E_RUN_DIR"
+    return 0
+}
+trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM
+
+e2e_require()
+{
+    for tool in Xvfb xdotool xwd xwininfo xdpyinfo xmessage convert; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (tools/install_deps.sh test)"
+    done
+    for var in VORPLEX_BIN VORPLEX_RUN_DIR X_CLOSE_WINDOW; do
+        [ -n "${!var:-}" ] || e2e_fail "$var is not set (run through ctest)"
+    done
+    [ -x "$VORPLEX_BIN" ] || e2e_fail "no game at $VORPLEX_BIN"
+    [ -d "$VORPLEX_RUN_DIR/sfx" ] || e2e_fail "no sfx/ in $VORPLEX_RUN_DIR (build the sfx target)"
+}
+
+e2e_start_x()
+{
+    e2e_require
+    local n
+    for n in $(seq 90 160); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        E2E_XVFB_PID=$!
+        local tries
+        for tries in $(seq 50); do
+            if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+                break   # lost the race for this display: try the next one
+            fi
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+        E2E_XVFB_PID=""
+    done
+    e2e_fail "could not start Xvfb on any display from :90 to :160"
+}
+
+e2e_make_run_dir()
+{
+    E2E_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_e2e.XXXXXX") || e2e_fail "mktemp failed"
+    E2E_HOME="$E2E_RUN_DIR/home"
+    mkdir -p "$E2E_HOME"
+    ln -s "$VORPLEX_RUN_DIR/sfx" "$E2E_RUN_DIR/sfx"
+    cd "$E2E_RUN_DIR" || e2e_fail "cannot enter $E2E_RUN_DIR"
+}
+
+e2e_launch()
+{
+    [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
+    HOME="$E2E_HOME" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
+    E2E_PID=$!
+}
+
+e2e_wait_window()
+{
+    local seconds=${1:-10}
+    # The library sets no _NET_WM_PID, so the window is found by its title, the program's name;
+    # the X server is private to this script, so no other window can match.
+    E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^vorplex$' 2>/dev/null |
+        head -n 1)
+    [ -n "$E2E_WIN" ] || e2e_fail "no game window within $seconds s"
+    # Keys typed through XTEST go to the focused window.
+    xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus "$E2E_WIN"
+}
+
+e2e_window_size()
+{
+    xdotool getwindowgeometry "$E2E_WIN" | sed -n 's/.*Geometry: *//p'
+}
+
+e2e_key() { xdotool key --delay 60 "$@" || e2e_fail "xdotool key $*"; }
+e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
+e2e_keyup() { xdotool keyup "$1" || e2e_fail "xdotool keyup $1"; }
+
+e2e_screenshot()
+{
+    xwd -id "$E2E_WIN" -silent | convert xwd:- "png:$1" || e2e_fail "screenshot of $E2E_WIN failed"
+}
+
+e2e_pixel()
+{
+    convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info: \
+        || e2e_fail "cannot read pixel $2,$3 of $1"
+}
+
+e2e_close_window() { "$X_CLOSE_WINDOW" "$E2E_WIN" || e2e_fail "cannot send WM_DELETE_WINDOW"; }
+
+e2e_running() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
+
+e2e_wait_exit()
+{
+    local seconds=${1:-10}
+    local waited=0
+    while e2e_running; do
+        # A game that has ended but not yet been waited for still answers kill -0.
+        if grep -q '^State:[[:space:]]*Z' "/proc/$E2E_PID/status" 2>/dev/null; then
+            break
+        fi
+        [ "$waited" -ge $((seconds * 10)) ] && e2e_fail "the game did not end within $seconds s"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    # Written so that a script running with set -e survives a non-zero status.
+    wait "$E2E_PID" && E2E_STATUS=0 || E2E_STATUS=$?
+    E2E_PID=""
+}
+
+e2e_message_window() { xdotool search --class xmessage 2>/dev/null | head -n 1; }
+
+e2e_message_shown()
+{
+    local seconds=${1:-5}
+    local tries
+    for tries in $(seq $((seconds * 10))); do
+        [ -n "$(e2e_message_window)" ] && return 0
+        e2e_running || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_dismiss_message()
+{
+    local win
+    win=$(e2e_message_window)
+    [ -n "$win" ] || e2e_fail "no message box to dismiss"
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    xdotool key Return
+}
+
+e2e_config_value()
+{
+    sed -n "s/^ *$1 *= *//p" "$E2E_RUN_DIR/vorplex.cfg" 2>/dev/null | head -n 1
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Alt+Enter switches between window and full screen. Under Xvfb full screen may work, fall back
+# to the window, or fail with "Unable to set a video mode"; every outcome must end well.
+. "$E2E_LIB"
+
+window_viewable() { xwininfo -id "$E2E_WIN" 2>/dev/null | grep -q 'IsViewable'; }
+
+e2e_start_x
+e2e_make_run_dir
+e2e_launch
+e2e_wait_window
+sleep 0.3
+e2e_key alt+Return
+sleep 1
+
+if e2e_message_shown 2; then
+    e2e_dismiss_message
+    e2e_wait_exit
+    [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the failed switch, expected 0"
+    [ -f vorplex.cfg ] || e2e_fail "no vorplex.cfg: the failed switch skipped the normal shutdown"
+    e2e_pass "Alt+Enter failed with a message and the game shut down normally"
+fi
+e2e_running || e2e_fail "the game died after Alt+Enter"
+
+outcome="fell back to the window"
+if ! window_viewable; then
+    # Full screen: the library shows the picture in a window of its own. Back to the window.
+    outcome="went full screen and back"
+    e2e_key alt+Return
+    sleep 1
+    e2e_running || e2e_fail "the game died on the way back from full screen"
+    e2e_wait_window 5
+fi
+size=$(e2e_window_size)
+[ "$size" = 640x480 ] || e2e_fail "window is $size after Alt+Enter, expected 640x480"
+sleep 0.3
+e2e_screenshot shot.png
+colours=$(convert shot.png -format '%k' info:)
+[ "$colours" -gt 1 ] || e2e_fail "the window shows a single colour: no frame was presented"
+
+e2e_close_window
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Alt+Enter and close, expected 0"
+[ "$(e2e_config_value windowed)" != 0 ] || e2e_fail "saved as full screen although it ended in a window"
+[ "$(e2e_config_value size)" = 2 ] || e2e_fail "size changed to $(e2e_config_value size)"
+[ "$(e2e_config_value depth)" = 3 ] || e2e_fail "depth changed to $(e2e_config_value depth)"
+e2e_pass "Alt+Enter $outcome, size and depth kept, close exits 0"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Without its sound files the game stops at start-up with a message, status -1, and saves nothing.
+. "$E2E_LIB"
+
+e2e_start_x
+e2e_make_run_dir
+rm sfx
+mkdir sfx
+e2e_launch
+e2e_message_shown 5 || e2e_fail "no message box about the sound files"
+e2e_dismiss_message
+e2e_wait_exit
+[ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
+[ -e vorplex.cfg ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+e2e_pass "missing sound files: message, exit -1, nothing saved"

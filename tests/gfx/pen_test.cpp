@@ -1,0 +1,385 @@
+// The turtle pen: rounding, turning, mirrored steps, the state ring, the polygon buffer,
+// the two shapes and the filler's pixel rule.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/pen.h"
+#include "shell/shell.h"
+#include "support/allegro_start.h"
+#include "support/recording_filler.h"
+
+#include <allegro.h>
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+class PenTest : public ::testing::Test {
+protected:
+    void SetUp() override { recording_pen_start(); }
+};
+
+constexpr double kTolerance = 1e-9;
+
+void expect_pen_at(double x, double y)
+{
+    EXPECT_NEAR(pen_x(), x, kTolerance);
+    EXPECT_NEAR(pen_y(), y, kTolerance);
+}
+
+void expect_vertices(const PolyBuffer& poly, const std::vector<Point>& expected)
+{
+    ASSERT_EQ(poly.count, expected.size());
+    for (unsigned i = 0; i < poly.count; ++i) {
+        EXPECT_NEAR(poly.points[i].x, expected[i].x, kTolerance) << "vertex " << i;
+        EXPECT_NEAR(poly.points[i].y, expected[i].y, kTolerance) << "vertex " << i;
+    }
+}
+
+TEST_F(PenTest, MovesRoundToThousandthsHalfAwayFromZero)
+{
+    struct Case {
+        double x, y;
+        double want_x, want_y;
+    };
+    const Case cases[] = {
+        {0.0005, -0.0005, 0.001, -0.001},   // halves go away from zero on both sides
+        {1.23449, 0.0, 1.234, 0.0},          // below the half rounds down
+        {-2.0004, 7.0006, -2.0, 7.001},
+        {-0.0004, 0.0004, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        pen_move_to(c.x, c.y);
+        EXPECT_DOUBLE_EQ(pen_x(), c.want_x) << "x from " << c.x;
+        EXPECT_DOUBLE_EQ(pen_y(), c.want_y) << "y from " << c.y;
+    }
+}
+
+TEST_F(PenTest, TurnsKeepTheSignOfTheHeading)
+{
+    struct Case {
+        double start, turn, want;
+    };
+    const Case cases[] = {
+        {10, -20, -10},     // not 350
+        {350, 20, 10},
+        {-350, -20, -10},   // not 350
+        {90, 720, 90},
+        {0, -360, 0},
+    };
+    for (const Case& c : cases) {
+        pen_set_heading(c.start);
+        pen_turn(c.turn);
+        EXPECT_DOUBLE_EQ(pen_heading(), c.want) << c.start << " turned by " << c.turn;
+    }
+
+    pen_set_heading(10);
+    pen_turn_back(20);
+    EXPECT_DOUBLE_EQ(pen_heading(), -10);
+
+    pen_set_heading(400);   // set, not turned: kept as given
+    EXPECT_DOUBLE_EQ(pen_heading(), 400);
+}
+
+TEST_F(PenTest, RelativeStepsUnderTheStartUpMirroring)
+{
+    enum Move { FORWARD, BACKWARD, STEP, POLAR };
+    struct Case {
+        const char* what;
+        double heading, scale;
+        int mirror_x;
+        Move move;
+        double a, b;
+        double want_x, want_y;
+    };
+    // From (100, 100) with y mirrored: heading 0 is up the screen, 90 is right.
+    const Case cases[] = {
+        {"forward at 0 goes up", 0, 1, 0, FORWARD, 10, 0, 100, 90},
+        {"forward at 90 goes right", 90, 1, 0, FORWARD, 10, 0, 110, 100},
+        {"forward at 180 goes down", 180, 1, 0, FORWARD, 10, 0, 100, 110},
+        {"forward at -90 goes left", -90, 1, 0, FORWARD, 10, 0, 90, 100},
+        {"backward at 0 goes down", 0, 1, 0, BACKWARD, 10, 0, 100, 110},
+        {"step dx is to the right of the heading", 0, 1, 0, STEP, 10, 0, 110, 100},
+        {"step dy is along the heading", 0, 1, 0, STEP, 0, 10, 100, 90},
+        {"step at 90 turns both axes", 90, 1, 0, STEP, 10, 5, 105, 110},
+        {"polar adds its angle to the heading", 0, 1, 0, POLAR, 90, 10, 110, 100},
+        {"step scale multiplies the distance", 0, 2.5, 0, FORWARD, 10, 0, 100, 75},
+        {"mirrored x goes left at 90", 90, 1, kTrue, FORWARD, 10, 0, 90, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pen_move_to(100, 100);
+        pen_set_heading(c.heading);
+        pen_set_scale(c.scale);
+        pen_set_mirror_x(c.mirror_x);
+        switch (c.move) {
+        case FORWARD: pen_forward(c.a); break;
+        case BACKWARD: pen_backward(c.a); break;
+        case STEP: pen_step(c.a, c.b); break;
+        case POLAR: pen_step_polar(c.a, c.b); break;
+        }
+        expect_pen_at(c.want_x, c.want_y);
+        EXPECT_DOUBLE_EQ(pen_heading(), c.heading) << "steps never turn the pen";
+    }
+}
+
+TEST_F(PenTest, FacePointAimsUnderStartUpMirroringWhateverTheMirrors)
+{
+    struct Case {
+        double x, y, want;
+    };
+    const Case cases[] = {
+        {100, 40, 0},     // above
+        {160, 100, 90},   // right
+        {40, 100, -90},   // left
+        {100, 160, -180}, // below
+        {160, 40, 45},
+    };
+    for (int mirror : {0, kTrue}) {
+        pen_set_mirror_x(mirror);
+        pen_set_mirror_y(mirror);
+        for (const Case& c : cases) {
+            pen_move_to(100, 100);
+            pen_face_point(c.x, c.y);
+            EXPECT_DOUBLE_EQ(pen_heading(), c.want) << "towards " << c.x << "," << c.y;
+        }
+    }
+
+    // Under the start-up mirroring, walking the faced heading reaches the point.
+    pen_set_mirror_x(0);
+    pen_set_mirror_y(kTrue);
+    pen_move_to(100, 100);
+    pen_face_point(130, 60);
+    pen_forward(50);
+    expect_pen_at(130, 60);
+}
+
+TEST_F(PenTest, RingHoldsThirtyTwoStatesAndTheThirtyThirdOverwritesTheOldest)
+{
+    pen_move_to(0, 0);
+    pen_set_heading(7);
+    for (int i = 1; i <= 31; ++i) {
+        pen_push();
+        pen_move_to(i, 0);
+    }
+    pen_pop_n(-31);
+    expect_pen_at(0, 0);
+    EXPECT_DOUBLE_EQ(pen_heading(), 7);
+    EXPECT_EQ(pen.index, 0);
+
+    for (int i = 1; i <= 32; ++i) {
+        pen_push();
+        pen_move_to(i, 0);
+    }
+    EXPECT_EQ(pen.index, 32) << "the index counts on past the ring size";
+    pen_pop_n(-32);
+    expect_pen_at(32, 0);   // the base state was overwritten by the 33rd
+}
+
+TEST_F(PenTest, PopsRestoreAndRecordTheReturn)
+{
+    view_set_output_scale(2.0, 0.5);
+    pen_move_to(10, 20);
+    pen_set_heading(90);
+    pen_push();
+    pen_set_heading(0);
+    poly_begin();
+    pen_forward(8);
+    pen_pop();
+    poly_stop();
+    poly_fill();
+
+    ASSERT_EQ(recorded_poly_count(), 1);
+    // Vertices are in draw-buffer pixels: view units times the output scale.
+    expect_vertices(recorded_poly(0).poly, {{20, 10}, {20, 6}, {20, 10}});
+    expect_pen_at(10, 20);
+    EXPECT_DOUBLE_EQ(pen_heading(), 90);
+
+    pen_push();
+    pen_turn(30);
+    pen_forward(5);
+    pen_pop_keep_heading();
+    expect_pen_at(10, 20);
+    EXPECT_DOUBLE_EQ(pen_heading(), 120);
+}
+
+TEST_F(PenTest, MoveFromHomeStepsInTheHomeFrameAndRecordsTwice)
+{
+    pen_move_to(50, 50);
+    pen_set_heading(90);
+    pen_set_home();
+
+    pen_move_to(0, 0);
+    pen_set_heading(0);
+    poly_begin();
+    pen_move_from_home(0, 10);   // along the home heading, to the right
+    pen_move_from_home(4, 0);    // to the right of the home heading: down
+    poly_stop();
+    poly_fill();
+
+    ASSERT_EQ(recorded_poly_count(), 1);
+    expect_vertices(recorded_poly(0).poly, {{0, 0}, {60, 50}, {60, 50}, {50, 54}, {50, 54}});
+    EXPECT_DOUBLE_EQ(pen_heading(), 0) << "the current heading is kept";
+
+    pen_return_home();
+    expect_pen_at(50, 50);
+    EXPECT_DOUBLE_EQ(pen_heading(), 90);
+}
+
+TEST_F(PenTest, PolygonKeepsItsFirstSixtyFourVertices)
+{
+    poly_clear();
+    for (int i = 0; i < 70; ++i) {
+        pen_move_to(i, 2 * i);
+        poly_add_point();
+    }
+    poly_fill();
+
+    ASSERT_EQ(recorded_poly_count(), 1);
+    const PolyBuffer& poly = recorded_poly(0).poly;
+    ASSERT_EQ(poly.count, static_cast<unsigned>(kPolyMaxPoints));
+    EXPECT_DOUBLE_EQ(poly.points[63].x, 63);
+    EXPECT_DOUBLE_EQ(poly.points[63].y, 126);
+}
+
+TEST_F(PenTest, FillKeepsTheBufferAndTheRecording)
+{
+    pen_set_colour(42);
+    pen_move_to(1, 1);
+    poly_begin();
+    pen_move_to(5, 1);
+    poly_fill();
+    pen_move_to(5, 5);
+    poly_fill();
+    poly_stop();
+    pen_move_to(9, 9);
+    poly_fill();
+
+    ASSERT_EQ(recorded_poly_count(), 3);
+    EXPECT_EQ(recorded_poly(0).colour, 42);
+    EXPECT_EQ(recorded_poly(0).poly.count, 2u);
+    EXPECT_EQ(recorded_poly(1).poly.count, 3u);
+    expect_vertices(recorded_poly(2).poly, {{1, 1}, {5, 1}, {5, 5}});
+}
+
+TEST_F(PenTest, ResetClearsStatesAndScalesButKeepsTheRest)
+{
+    pen_move_to(3, 4);
+    pen_set_home();
+    pen_push();
+    pen_set_scale(3);
+    view_set_output_scale(2, 2);
+    pen_set_colour(9);
+    poly_begin();
+
+    pen_reset();
+
+    EXPECT_EQ(pen.index, 1);
+    expect_pen_at(0, 0);
+    EXPECT_EQ(pen.poly.count, 0u);
+    EXPECT_DOUBLE_EQ(pen_scale(), 1);
+    EXPECT_DOUBLE_EQ(pen.out_x, 1);
+    EXPECT_DOUBLE_EQ(pen.out_y, 1);
+    EXPECT_DOUBLE_EQ(pen.home.x, 3);
+    EXPECT_EQ(pen.colour, 9);
+    EXPECT_NE(pen.recording, 0);
+    EXPECT_DOUBLE_EQ(pen.mirror_y, -1);
+    EXPECT_EQ(pen.filler, &recording_filler);
+}
+
+TEST_F(PenTest, NgonArcPlacesVerticesFromLeftOfTheHeading)
+{
+    struct Case {
+        const char* what;
+        double sweep;
+        int n;
+        std::vector<Point> want;
+    };
+    const Case cases[] = {
+        {"a diamond closes on its first vertex", 360, 4,
+         {{90, 100}, {100, 90}, {110, 100}, {100, 110}, {90, 100}}},
+        {"a half disc bulges along the heading", 180, 2, {{90, 100}, {100, 90}, {110, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recording_filler_clear();
+        pen_move_to(100, 100);
+        pen_set_heading(0);
+        draw_ngon_arc(10, c.sweep, c.n);
+        ASSERT_EQ(recorded_poly_count(), 1);
+        expect_vertices(recorded_poly(0).poly, c.want);
+        expect_pen_at(100, 100);
+        EXPECT_DOUBLE_EQ(pen_heading(), 0);
+        EXPECT_EQ(pen.index, 0);
+    }
+
+    recording_filler_clear();
+    pen_move_to(100, 100);
+    pen_set_heading(0);
+    draw_ngon(10, 4);
+    ASSERT_EQ(recorded_poly_count(), 1);
+    expect_vertices(recorded_poly(0).poly, cases[0].want);
+}
+
+TEST_F(PenTest, BoxStandsOnThePenPosition)
+{
+    struct Case {
+        double half_base, length, half_top;
+        std::vector<Point> want;
+    };
+    const Case cases[] = {
+        {5, 10, 5, {{95, 100}, {105, 100}, {105, 90}, {95, 90}}},   // a rectangle
+        {5, 10, 2, {{95, 100}, {105, 100}, {102, 90}, {98, 90}}},   // narrowing upwards
+    };
+    for (const Case& c : cases) {
+        recording_filler_clear();
+        pen_move_to(100, 100);
+        pen_set_heading(0);
+        draw_box(c.half_base, c.length, c.half_top);
+        ASSERT_EQ(recorded_poly_count(), 1);
+        expect_vertices(recorded_poly(0).poly, c.want);
+        expect_pen_at(100, 100);
+        EXPECT_EQ(pen.index, 0);
+    }
+}
+
+TEST_F(PenTest, AllegroFillerRoundsHalfUpOntoTheDrawBuffer)
+{
+    test_allegro_start();
+    set_color_depth(32);
+    BITMAP* bitmap = create_bitmap(16, 16);
+    ASSERT_NE(bitmap, nullptr);
+    clear_to_color(bitmap, 0);
+    BITMAP* saved_buffer = draw_buffer;
+    draw_buffer = bitmap;
+    pen_set_filler(pen_allegro_filler);
+    int white = makecol(255, 255, 255);
+    pen_set_colour(white);
+
+    // At output scale 2 these become x 2.4 .. 7.6 and y 3.5 .. 8.48 pixels, which the
+    // filler turns into columns 2 .. 8 and rows 4 .. 8 (plain truncation would give
+    // columns 2 .. 7 and rows 3 .. 8).
+    view_set_output_scale(2, 2);
+    pen_move_to(1.2, 1.75);
+    poly_begin();
+    pen_move_to(3.8, 1.75);
+    pen_move_to(3.8, 4.24);
+    pen_move_to(1.2, 4.24);
+    poly_stop();
+    poly_fill();
+
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            bool inside = x >= 2 && x <= 8 && y >= 4 && y <= 8;
+            EXPECT_EQ(getpixel(bitmap, x, y) == white, inside) << "pixel " << x << "," << y;
+        }
+    }
+
+    draw_buffer = saved_buffer;
+    destroy_bitmap(bitmap);
+}
+
+}  // namespace
