@@ -299,6 +299,26 @@ TEST_F(Damage, TheThirdHitExplodesTwentyTicksLaterAndTheNextSaucerFollows)
     EXPECT_EQ(ticks_until_next_saucer(300), 199);
 }
 
+// The explosion leaves at most 200 ticks of wreck, whatever timer ran before it.
+TEST_F(Damage, AfterTheExplosionTheNextSaucerComesWithin200Ticks)
+{
+    struct Case {
+        int wreck_timer_at_hit;
+        int ticks_after_explosion;
+    };
+    for (const Case& c : {Case{0, 199}, Case{350, 199}, Case{100, 80}}) {
+        SCOPED_TRACE(c.wreck_timer_at_hit);
+        fresh();
+        fly_at(2000, 200);
+        saucer.damage = 2;
+        saucer.wreck_timer = c.wreck_timer_at_hit;
+        ASSERT_EQ(hit(), -1);
+        scenario_tick(20);
+        ASSERT_EQ(count_played(SFX_ASPLODE), 1);
+        EXPECT_EQ(ticks_until_next_saucer(400), c.ticks_after_explosion);
+    }
+}
+
 // ENTER or KEY_TILDE (any joystick button) brings the next saucer at once, but only once the
 // wreck timer runs.
 TEST_F(Damage, EnterCutsTheWreckTimerShort)

@@ -254,13 +254,12 @@ TEST_F(Flight, ACrippledSaucerFallsWithoutASpeedLimitAndKeepsItsTilt)
     tick(10);
     EXPECT_NEAR(saucer.vy, 2.49 + 10 * 0.015, 1e-9);
     EXPECT_EQ(saucer.tilt, 12.0);
-    // High up it keeps its horizontal speed; low over the ground it drags.
-    saucer.vx = 1.0;
-    tick();
-    EXPECT_EQ(saucer.vx, 1.0);
-    fly_at(2000, 396, 1.0, 0);
-    tick();
-    EXPECT_NEAR(saucer.vx, 0.98, 1e-12);
+    // High up it keeps its horizontal speed; low over the ground (y 395 on) it drags.
+    for (double y : {394.0, 396.0}) {
+        fly_at(2000, y, 1.0, 0);
+        tick();
+        EXPECT_NEAR(saucer.vx, y < 395 ? 1.0 : 0.98, 1e-12) << y;
+    }
 }
 
 TEST_F(Flight, WallsStopTheSaucerAtTheWorldEdges)

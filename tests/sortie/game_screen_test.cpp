@@ -64,6 +64,7 @@ protected:
         stopped_voices.clear();
         steps_seen.clear();
         settings_defaults();
+        draw_buffer = nullptr;   // view units straight into the recorded vertices
         recording_pen_start();
         view_set_output_scale(1.0, 1.0);
         state_switch(&game_screen);
@@ -207,6 +208,7 @@ TEST(GameScreenKeys, KeysOfTheGameScreen)
         scenario_switch(&none_screen);
     }
     sound_use_voices(previous);
+    draw_buffer = nullptr;
     menu_open = 0;
     quit_requested = 0;
     show_fps = 0;
@@ -438,6 +440,7 @@ TEST(GameScreenFrame, ZoomedOutFrameShowsBarsAroundTheBand)
     }
     settings_defaults();
     sound_use_voices(previous);
+    draw_buffer = nullptr;
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ constexpr EntityKind first_kind = {.update = first_update, .draw = first_draw, .
 TEST(EntityKinds, KindReplacedInItsUpdateDrawsAndUpdatesAsTheNewKind)
 {
     pools_reset();
+    first_updates = second_updates = first_draws = second_draws = 0;
     Entity* e = entity_spawn(LAYER_MID);
     e->kind = &first_kind;
     e->life = -1;
