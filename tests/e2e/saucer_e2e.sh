@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The saucer in the running game: the up arrow lifts it off, each fire key puts shots on
+# screen, and Page Up zooms out until black bars show above and below the band.
+#
+# At zoom 1 the view shows world x 3840..4480, so the saucer standing at 4400 is drawn around
+# column 560. It is found by its hull colours below the HUD's rows; shots (and the flashes of
+# their impacts) are pure green or pure blue, counted beside the saucer just before and just
+# after a fire key.
+. "$E2E_LIB"
+
+HULL="176,176,208 48,48,64 224,224,255"
+HUD_ROWS=40      # the score, counters and spare saucers live above this row
+GROUND_ROW=365   # the radar and the road below: shot pixels are counted above this row
+
+e2e_start_x
+e2e_make_run_dir
+e2e_launch
+e2e_wait_window
+[ "$(e2e_window_size)" = "640x480" ] || e2e_fail "window is $(e2e_window_size), expected 640x480"
+# Past the first sortie's message (275 ticks).
+sleep 3.5
+e2e_running || e2e_fail "the game ended on its own"
+
+# Takes a screenshot named NAME in the run directory and prints its path.
+shoot()
+{
+    local file="$E2E_RUN_DIR/$1.png"
+    e2e_screenshot "$file"
+    echo "$file"
+}
+
+# "left top right bottom" of the hull's pixels below the HUD, or nothing when not in view:
+# white is put aside, the hull colours painted white and everything else black, then trimmed.
+saucer_box()
+{
+    local box
+    box=$(convert "$1" -crop "640x$((GROUND_ROW + 40 - HUD_ROWS))+0+$HUD_ROWS" +repage \
+        -fill black -opaque white -fill white -opaque "rgb(176,176,208)" -opaque "rgb(48,48,64)" \
+        -opaque "rgb(224,224,255)" -fill black +opaque white -format "%@" info:) ||
+        e2e_fail "cannot read $1"
+    # WxH+X+Y; an empty picture trims to a single pixel.
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    [ "$w" -gt 4 ] || return 0
+    echo "$x" $((y + HUD_ROWS)) $((x + w - 1)) $((y + HUD_ROWS + h - 1))
+}
+
+# Pure green or pure blue pixels in the rectangle x0..x1, y0..y1.
+shot_pixels()
+{
+    local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
+    [ "$x0" -lt 0 ] && x0=0
+    [ "$x1" -gt 639 ] && x1=639
+    if [ "$x1" -le "$x0" ] || [ "$y1" -le "$y0" ]; then
+        echo 0
+        return
+    fi
+    convert "$file" -crop "$((x1 - x0 + 1))x$((y1 - y0 + 1))+$x0+$y0" +repage \
+        -fill black -opaque white -fill white -opaque "rgb(0,255,0)" -opaque "rgb(0,0,255)" \
+        -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
+        e2e_fail "cannot read $file"
+}
+
+# --- Lift-off ---------------------------------------------------------------------------
+rest=$(shoot rest)
+read -r l0 t0 r0 b0 <<<"$(saucer_box "$rest")"
+[ -n "${t0:-}" ] || e2e_fail "no saucer in view at the start"
+centre=$(((l0 + r0) / 2))
+[ "$centre" -ge 540 ] && [ "$centre" -le 580 ] || e2e_fail "the saucer stands at column $centre, expected about 560"
+
+e2e_keydown Up
+sleep 0.5
+lifted=$(shoot lifted)
+e2e_keyup Up
+read -r l1 t1 r1 b1 <<<"$(saucer_box "$lifted")"
+[ -n "${t1:-}" ] || e2e_fail "the saucer left the view while lifting off"
+[ "$t1" -le $((t0 - 20)) ] || e2e_fail "the saucer's top went from row $t0 to $t1: it did not lift off"
+
+# Brake, so that it hovers well below the HUD and above the ground.
+e2e_keydown Down
+sleep 0.45
+e2e_keyup Down
+sleep 0.2
+
+# Counts shot pixels in a region beside the saucer (left, right or below it) just before and
+# just after the fire key; the region follows the saucer as found in each picture.
+region()
+{
+    local side=$1 l=$2 t=$3 r=$4 b=$5
+    local margin=14
+    case "$side" in
+    left) echo 0 $((t - 80 < HUD_ROWS ? HUD_ROWS : t - 80)) $((l - margin)) $((b + 80 > GROUND_ROW ? GROUND_ROW : b + 80)) ;;
+    right) echo $((r + margin)) $((t - 120 < HUD_ROWS ? HUD_ROWS : t - 120)) 639 $((b + 80 > GROUND_ROW ? GROUND_ROW : b + 80)) ;;
+    below) echo $((l - 60)) $((b + margin)) $((r + 60)) $GROUND_ROW ;;
+    esac
+}
+
+fire()
+{
+    local key=$1 side=$2 wait=$3
+    local before after box reg count_before count_after
+    before=$(shoot "before_$key")
+    box=$(saucer_box "$before")
+    [ -n "$box" ] || e2e_fail "no saucer in view before firing $key"
+    # shellcheck disable=SC2086
+    reg=$(region "$side" $box)
+    # shellcheck disable=SC2086
+    count_before=$(shot_pixels "$before" $reg)
+    e2e_keydown "$key"
+    sleep 0.1
+    e2e_keyup "$key"
+    sleep "$wait"
+    after=$(shoot "after_$key")
+    box=$(saucer_box "$after")
+    [ -n "$box" ] || e2e_fail "no saucer in view after firing $key"
+    # shellcheck disable=SC2086
+    reg=$(region "$side" $box)
+    # shellcheck disable=SC2086
+    count_after=$(shot_pixels "$after" $reg)
+    [ "$count_after" -ge $((count_before + 10)) ] ||
+        e2e_fail "fire key $key: $count_before shot pixels on the saucer's $side before, $count_after after"
+    echo "$key: $count_before -> $count_after shot pixels on its $side"
+}
+
+# Fly left for a while, so that the camera leads and leaves room on the saucer's right.
+e2e_keydown Left
+sleep 1.2
+e2e_keyup Left
+fire c right 0.05
+fire z left 0.15
+fire x below 0.15
+
+# --- Zoom out ---------------------------------------------------------------------------
+# Rows inside the future bars but clear of the HUD (top) and the radar (bottom).
+bar_rows="60 90 395 425"
+row_black()
+{
+    local file=$1 y=$2
+    local fx="" x
+    for x in $(seq 4 20 636); do
+        fx+="%[fx:round(255*p{$x,$y}.r)],%[fx:round(255*p{$x,$y}.g)],%[fx:round(255*p{$x,$y}.b)]\n"
+    done
+    ! convert "$file" -format "$fx" info: | grep -qv '^0,0,0$'
+}
+
+wide=$(shoot wide)
+for y in $bar_rows; do
+    row_black "$wide" "$y" && e2e_fail "row $y is already black at zoom 1"
+done
+e2e_keydown Prior
+sleep 1.5
+zoomed=$(shoot zoomed)
+e2e_keyup Prior
+for y in $bar_rows; do
+    row_black "$zoomed" "$y" || e2e_fail "row $y is not black after zooming out with Page Up"
+done
+# The band itself still shows in the middle.
+row_black "$zoomed" 240 && e2e_fail "the middle row is black after zooming out"
+
+e2e_running || e2e_fail "the game ended during the test"
+e2e_close_window
+e2e_wait_exit
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_pass "lift-off, shots from all three guns, letterbox bars when zoomed out"
