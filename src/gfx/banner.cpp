@@ -16,15 +16,11 @@ const char kCreditsText[] =
 
 namespace {
 
-// The one scrolling line. Set by banner_set; nothing else resets it.
-struct Banner {
-    const char* text;     // the whole line
-    const char* cursor;   // the first character still shown
-    double size;          // character advance in percent of the screen width
-    double pos;           // x of the text start in screen widths; 1.0 is the right edge
-};
-
-Banner banner = {.text = "", .cursor = "", .size = 0.0, .pos = 1.0};
+// The one scrolling line. Set by banner_set; nothing else resets them.
+const char* banner_text = "";     // the whole line
+const char* banner_cursor = "";   // the first character still shown
+double banner_size = 0.0;         // character advance in percent of the screen width
+double banner_pos = 1.0;          // x of the text start in screen widths; 1.0 is the right edge
 
 // Screen widths scrolled per tick: 0.96 view units at zoom 1.
 constexpr double kScrollPerTick = 0.0015;
@@ -36,40 +32,40 @@ constexpr double kSizeToAdvance = 0.01;
 
 void banner_set(const char* text, double size)
 {
-    banner.text = text;
-    banner.cursor = text;
-    banner.size = size;
-    banner.pos = 1.0;
+    banner_text = text;
+    banner_cursor = text;
+    banner_size = size;
+    banner_pos = 1.0;
 }
 
 void banner_update()
 {
-    double advance = banner.size * kSizeToAdvance;
-    banner.pos -= kScrollPerTick;
+    double advance = banner_size * kSizeToAdvance;
+    banner_pos -= kScrollPerTick;
     // The first character is dropped only once it is two advances off the left edge, and
     // the rest of the line stays where it was, so the scroll never jumps.
-    if (banner.pos > -2.0 * advance)
+    if (banner_pos > -2.0 * advance)
         return;
-    banner.pos = -advance;
+    banner_pos = -advance;
     // An empty line has no character to drop; stepping past its terminator would read
     // beyond the text.
-    if (*banner.cursor != '\0')
-        banner.cursor += 1;
-    if (*banner.cursor == '\0') {
-        banner.cursor = banner.text;
-        banner.pos = 1.0;
+    if (*banner_cursor != '\0')
+        banner_cursor += 1;
+    if (*banner_cursor == '\0') {
+        banner_cursor = banner_text;
+        banner_pos = 1.0;
     }
 }
 
 void banner_draw(double y_frac, double spread)
 {
     double saved_scale = pen_scale();
-    pen_set_scale(view_w * kTextSizeToScale * banner.size * spread);
+    pen_set_scale(view_w * kTextSizeToScale * banner_size * spread);
     pen_push();
     pen_set_heading(0.0);
     // Spread stretches the line about the screen's vertical centre line.
-    pen_move_to(((banner.pos - 0.5) * spread + 0.5) * view_w, view_h * y_frac);
-    text_draw(banner.cursor);
+    pen_move_to(((banner_pos - 0.5) * spread + 0.5) * view_w, view_h * y_frac);
+    text_draw(banner_cursor);
     pen_pop();
     pen_set_scale(saved_scale);
 }

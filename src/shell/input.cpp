@@ -166,7 +166,8 @@ int input_poll()
 
 bool input_key_held(int scancode)
 {
-    if (scancode < 0 || scancode > KEY_MAX)
+    // The library's key array holds KEY_MAX entries, 0 .. KEY_MAX - 1.
+    if (scancode < 0 || scancode >= KEY_MAX)
         return false;
     return script ? script->held[scancode] : key[scancode] != 0;
 }

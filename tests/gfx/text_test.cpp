@@ -2,6 +2,7 @@
 // full block, number formatting, alignment and the stop at the right edge.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "gfx/pen.h"
@@ -163,21 +164,50 @@ TEST_F(TextTest, GlyphsFollowTheStepScaleAndHeading)
     EXPECT_NEAR(pen_y(), 200, kTolerance);
 }
 
+// The full block draws every piece, so it shows each piece's anchor and, through its second
+// vertex, which way the piece is turned. Glyph units: gx to the right, gy up from the pen.
 TEST_F(TextTest, CodesOutsideTheTableDrawTheFullBlock)
 {
+    struct Piece {
+        Point anchor;   // first vertex
+        Point next;     // second vertex
+    };
+    const Piece kPieces[] = {
+        // Bars, 50 wide: top, middle and bottom rows, left and right halves.
+        {{0, 0}, {50, 0}},      {{50, 0}, {100, 0}},    {{0, -40}, {50, -40}},
+        {{50, -40}, {100, -40}}, {{0, -80}, {50, -80}}, {{50, -80}, {100, -80}},
+        // Blocks, 20 wide: three columns by four rows, row by row from the top.
+        {{0, 0}, {20, 0}},      {{40, 0}, {60, 0}},     {{80, 0}, {100, 0}},
+        {{0, -25}, {20, -25}},  {{40, -25}, {60, -25}}, {{80, -25}, {100, -25}},
+        {{0, -50}, {20, -50}},  {{40, -50}, {60, -50}}, {{80, -50}, {100, -50}},
+        {{0, -75}, {20, -75}},  {{40, -75}, {60, -75}}, {{80, -75}, {100, -75}},
+        // Wedges from the centre line out to the left or right column, down or up.
+        {{50, 0}, {0, -25}},    {{50, 0}, {100, -25}},
+        {{50, -50}, {0, -25}},  {{50, -50}, {100, -25}},
+        {{50, -50}, {0, -75}},  {{50, -50}, {100, -75}},
+        {{50, -100}, {0, -75}}, {{50, -100}, {100, -75}},
+        // The diamond.
+        {{50, -35}, {25, -50}},
+    };
+    // At the pen (100, 100), heading 0, the glyph is drawn at 0.9 of the step scale.
+    auto screen = [](Point g) { return Point{100 + 0.9 * g.x, 100 - 0.9 * g.y}; };
+
     for (char ch : {'\x01', '\t', '\x7f', static_cast<char>(200)}) {
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(ch)));
         recording_filler_clear();
         pen_move_to(100, 100);
         font_draw_char(ch);
-        // Six bars, twelve blocks, eight wedges and the diamond.
-        ASSERT_EQ(recorded_poly_count(), 27);
-        std::vector<Point> anchors = first_vertices();
-        EXPECT_NEAR(anchors[0].x, 100, kTolerance);
-        EXPECT_NEAR(anchors[6].y, 100, kTolerance);     // first block at the top left
-        EXPECT_NEAR(anchors[17].x, 172, kTolerance);    // last block at the bottom right
-        EXPECT_NEAR(anchors[17].y, 167.5, kTolerance);
-        EXPECT_NEAR(anchors[26].y, 131.5, kTolerance);  // the diamond
+        ASSERT_EQ(recorded_poly_count(), static_cast<int>(std::size(kPieces)));
+        for (int i = 0; i < recorded_poly_count(); ++i) {
+            SCOPED_TRACE(testing::Message() << "piece " << i);
+            const PolyBuffer& poly = recorded_poly(i).poly;
+            const Point anchor = screen(kPieces[i].anchor);
+            const Point next = screen(kPieces[i].next);
+            EXPECT_NEAR(poly.points[0].x, anchor.x, kTolerance);
+            EXPECT_NEAR(poly.points[0].y, anchor.y, kTolerance);
+            EXPECT_NEAR(poly.points[1].x, next.x, kTolerance);
+            EXPECT_NEAR(poly.points[1].y, next.y, kTolerance);
+        }
     }
 }
 
