@@ -46,6 +46,18 @@ PenState& entry(int index)
 
 PenState& top() { return entry(pen.index); }
 
+// The library grows its polygon scratch memory the first time it meets a polygon with more
+// edges than any before. One polygon of the pen's largest size, wholly off the buffer, makes
+// that happen at start-up rather than in the middle of play.
+void reserve_polygon_scratch()
+{
+    static int off_buffer[kPolyMaxPoints * 2];
+    for (int& coordinate : off_buffer)
+        coordinate = -1000;
+    if (draw_buffer)
+        polygon(draw_buffer, kPolyMaxPoints, off_buffer, 0);
+}
+
 // Moves by `along` units in direction `heading` (degrees) and `side` units to the right
 // of it, under the step scale and the mirror factors.
 void move_relative(double heading, double along, double side)
@@ -76,6 +88,7 @@ void pen_start_up()
     view_fit_output_scale();
     // With y mirrored, heading 0 points up the screen and positive turns are clockwise.
     pen_set_mirror_y(kTrue);
+    reserve_polygon_scratch();
 }
 
 void pen_move_to(double x, double y)
