@@ -2,7 +2,7 @@
 // headings, speeds, the random draws per piece, and the clean home base pad.
 #include <cctype>
 #include <cmath>
-#include <string>
+#include <ostream>
 
 #include "effects_fixture.h"
 #include "landscape/home_base.h"
@@ -111,6 +111,15 @@ const SpawnerCase kSpawners[] = {
      .angle_hi = kNoAngle, .speed_lo = 7.5, .speed_hi = 12.5, .along_angle = false, .draws = 2},
 };
 
+// The case's name with every gap as '_'. GoogleTest shows it after each numbered case
+// instead of the record's raw bytes, and CTest names the case by it.
+void PrintTo(const SpawnerCase& c, std::ostream* os)
+{
+    for (const char* ch = c.name; *ch; ++ch) {
+        *os << (std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_');
+    }
+}
+
 class SpawnerTable : public EffectsTest, public ::testing::WithParamInterface<SpawnerCase> {};
 
 TEST_P(SpawnerTable, FillsEveryPieceItsKindReads)
@@ -153,16 +162,7 @@ TEST_P(SpawnerTable, FillsEveryPieceItsKindReads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SpawnerTable, ::testing::ValuesIn(kSpawners),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Effects, SpawnerTable, ::testing::ValuesIn(kSpawners));
 
 // The draws come in a fixed order; a shard and a smoke puff rebuilt from a copy of the seed
 // must match exactly.

@@ -125,37 +125,46 @@ TEST_F(Backdrop, SkylineGapLeavesFiftyUnitsUnfilled)
     EXPECT_NEAR(skyline[23]->points[0].x, 463 * 1.5, 0.002);
 }
 
+// Zoomed out, each layer's hills move apart and grow by its own factor k, less than the world
+// shrinks, while the start of the row keeps its parallax.
 TEST_F(Backdrop, HillsStandOnTheirLayersBaselines)
 {
     struct Case {
         int entry;
         int first, count;
         double parallax, ground;
+        double shrink;   // k = (zoom - 1) x shrink + 1
     };
     const Case cases[] = {
-        {.entry = kMiddleHillEntry, .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground = 375},
+        {.entry = kMiddleHillEntry, .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground = 375,
+         .shrink = 0.3},
         {.entry = kNearHillEntry, .first = kMiddleHills, .count = kNearHills, .parallax = 1.0 / 3.0,
-         .ground = 382},
+         .ground = 382, .shrink = 0.22333333333333336},
     };
-    view_at(1.0, 1000.0);
-    backdrop_draw();
-    for (const Case& c : cases) {
-        std::vector<const PolyBuffer*> quads = polys_of(c.entry);
-        ASSERT_EQ(quads.size(), static_cast<size_t>(c.count * kHillPoints)) << "entry " << c.entry;
-        double sum = 0.0;
-        for (int n = 0; n < c.count; ++n) {
-            const Hill& h = hills[c.first + n];
-            sum += h.spacing;
-            double start_x = (sum - 1000.0) * c.parallax;
-            double base_y = h.lift + c.ground;
-            const PolyBuffer& q = *quads[n * kHillPoints];
-            EXPECT_NEAR(q.points[0].x, start_x, 0.002) << "hill " << c.first + n;
-            EXPECT_NEAR(q.points[0].y, base_y, 0.002) << "hill " << c.first + n;
-            EXPECT_NEAR(q.points[2].x, start_x + h.points[0].x, 0.002) << "hill " << c.first + n;
-            EXPECT_NEAR(q.points[2].y, base_y - h.points[0].y, 0.002) << "hill " << c.first + n;
-            const PolyBuffer& last = *quads[n * kHillPoints + kHillPoints - 1];
-            EXPECT_NEAR(last.points[3].x, start_x + h.points[3].x, 0.002) << "hill " << c.first + n;
-            EXPECT_NEAR(last.points[3].y, base_y, 0.002) << "hill " << c.first + n;
+    for (double z : {1.0, 4.0}) {
+        view_at(z, 1000.0);
+        recording_filler_clear();
+        backdrop_draw();
+        for (const Case& c : cases) {
+            const double k = (z - 1.0) * c.shrink + 1.0;
+            std::vector<const PolyBuffer*> quads = polys_of(c.entry);
+            ASSERT_EQ(quads.size(), static_cast<size_t>(c.count * kHillPoints)) << "entry " << c.entry;
+            double sum = 0.0;
+            for (int n = 0; n < c.count; ++n) {
+                const Hill& h = hills[c.first + n];
+                sum += k * h.spacing;
+                double start_x = (sum - 1000.0) * c.parallax;
+                double base_y = band_top + h.lift + c.ground;
+                const PolyBuffer& q = *quads[n * kHillPoints];
+                SCOPED_TRACE(testing::Message() << "zoom " << z << ", hill " << c.first + n);
+                EXPECT_NEAR(q.points[0].x, start_x, 0.002);
+                EXPECT_NEAR(q.points[0].y, base_y, 0.002);
+                EXPECT_NEAR(q.points[2].x, start_x + k * h.points[0].x, 0.002);
+                EXPECT_NEAR(q.points[2].y, base_y - k * h.points[0].y, 0.002);
+                const PolyBuffer& last = *quads[n * kHillPoints + kHillPoints - 1];
+                EXPECT_NEAR(last.points[3].x, start_x + k * h.points[3].x, 0.01);
+                EXPECT_NEAR(last.points[3].y, base_y, 0.01);
+            }
         }
     }
 }
@@ -250,6 +259,8 @@ TEST_F(Backdrop, CloudPuffsTurnInAlternateDirections)
         EXPECT_DOUBLE_EQ(clouds[3].turn[i], before[i] + clouds[3].spin[i]);
 }
 
+// A cloud sits at (x k - scroll_x) / divisor and k y above the ground line, where k is its
+// layer's zoom factor; its puffs grow by k too (and by half as much again in the far layer).
 TEST_F(Backdrop, CloudRowsAreDrawnInTheirLayersAtTheirParallax)
 {
     struct Case {
@@ -257,32 +268,40 @@ TEST_F(Backdrop, CloudRowsAreDrawnInTheirLayersAtTheirParallax)
         int cloud;          // the first cloud of the row
         int puffs_drawn;    // clouds of the row times five
         double divisor;
+        double shrink;      // k = (zoom - 1) x shrink + 1
+        double pen_factor;  // the far layer's shapes are half as large again
     };
     const Case cases[] = {
-        {.entry = 17, .cloud = 0, .puffs_drawn = 25, .divisor = 5.0},
-        {.entry = 16, .cloud = 5, .puffs_drawn = 15, .divisor = 4.0},
-        {.entry = 15, .cloud = 8, .puffs_drawn = 10, .divisor = 3.0},
+        {.entry = 17, .cloud = 0, .puffs_drawn = 25, .divisor = 5.0, .shrink = 0.3833333333333333,
+         .pen_factor = 1.5},
+        {.entry = 16, .cloud = 5, .puffs_drawn = 15, .divisor = 4.0, .shrink = 0.3, .pen_factor = 1.0},
+        {.entry = 15, .cloud = 8, .puffs_drawn = 10, .divisor = 3.0, .shrink = 0.22333333333333336,
+         .pen_factor = 1.0},
     };
-    view_at(1.0, 2000.0);
-    for (const Case& c : cases) {
-        const Cloud& cloud = clouds[c.cloud];
-        recording_filler_clear();
-        backdrop_draw();
-        std::vector<const PolyBuffer*> puffs = polys_of(c.entry);
-        ASSERT_EQ(puffs.size(), static_cast<size_t>(c.puffs_drawn)) << "entry " << c.entry;
-        // The first puff's centre: the average of its distinct vertices.
-        const PolyBuffer& p = *puffs[0];
-        double cx = 0.0;
-        double cy = 0.0;
-        for (int i = 0; i < cloud.sides[0]; ++i) {
-            cx += p.points[i].x;
-            cy += p.points[i].y;
+    for (double z : {1.0, 4.0}) {
+        view_at(z, 2000.0);
+        for (const Case& c : cases) {
+            const Cloud& cloud = clouds[c.cloud];
+            const double k = (z - 1.0) * c.shrink + 1.0;
+            recording_filler_clear();
+            backdrop_draw();
+            std::vector<const PolyBuffer*> puffs = polys_of(c.entry);
+            SCOPED_TRACE(testing::Message() << "zoom " << z << ", entry " << c.entry);
+            ASSERT_EQ(puffs.size(), static_cast<size_t>(c.puffs_drawn));
+            // The first puff's centre: the average of its distinct vertices.
+            const PolyBuffer& p = *puffs[0];
+            double cx = 0.0;
+            double cy = 0.0;
+            for (int i = 0; i < cloud.sides[0]; ++i) {
+                cx += p.points[i].x;
+                cy += p.points[i].y;
+            }
+            cx /= cloud.sides[0];
+            cy /= cloud.sides[0];
+            const double scale = c.pen_factor * k;
+            EXPECT_NEAR(cx, (cloud.x * k - 2000.0) / c.divisor + cloud.radius[0] * scale, 0.01);
+            EXPECT_NEAR(cy, band_top + 370.0 - k * cloud.y - cloud.lift[0] * scale, 0.01);
         }
-        cx /= cloud.sides[0];
-        cy /= cloud.sides[0];
-        double scale = c.cloud == 0 ? 1.5 : 1.0;   // the far layer's shapes are half as large again
-        EXPECT_NEAR(cx, (cloud.x - 2000.0) / c.divisor + cloud.radius[0] * scale, 0.01) << "entry " << c.entry;
-        EXPECT_NEAR(cy, 370.0 - cloud.y - cloud.lift[0] * scale, 0.01) << "entry " << c.entry;
     }
 }
 
