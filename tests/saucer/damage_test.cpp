@@ -207,15 +207,16 @@ TEST_F(Damage, AHitOnALandedSaucerKnocksItsGearInAndItBouncesOffTheGround)
     EXPECT_EQ(saucer.landed, 0);
     EXPECT_EQ(saucer.vy, 1.2);
 
-    // Without its gear it stands 10.5 units higher than its new lowest point needs, so it
-    // drops onto the ground a few ticks later, still faster than a hard impact.
+    // Without its gear its lowest point is 7.5 x 1.5 below the centre instead of 22.5, so it
+    // hangs 11.25 units above the ground and drops onto it nine ticks later, still faster
+    // than a hard impact.
     int t = 0;
     while (count_played(SFX_BOUNCE) == 0 && t < 20) {
         scenario_tick();
         ++t;
     }
     ASSERT_EQ(count_played(SFX_BOUNCE), 1);
-    EXPECT_LT(t, 12);
+    EXPECT_EQ(t, 9);   // 1.2 per tick, plus 0.015 more each tick: 10.02 after 8, 11.34 after 9
     EXPECT_LT(saucer.vy, 0);
     EXPECT_GT(count_kind(mid_pool, dirt_kind), 0);
     EXPECT_EQ(saucer.wreck_timer, 399);

@@ -178,6 +178,14 @@ TEST_F(SaucerDrawTest, HullTurnsWithTheTilt)
     Point keel = vertex(*hulls[0], 1);
     EXPECT_NEAR(keel.x, 100 - 12 * std::sin(30 * kDegToRad), 1e-3);
     EXPECT_NEAR(keel.y, 200 + 12 * std::cos(30 * kDegToRad), 1e-3);
+    // The dome rises 7.5 along the tilt, but its glint sits 9.75 up and to the left of the
+    // dome's centre whatever the tilt (the light comes from one side).
+    auto glints = polys_where(palette[29]);
+    ASSERT_EQ(glints.size(), 1u);
+    const Point dome{100 + 7.5 * std::sin(30 * kDegToRad), 200 - 7.5 * std::cos(30 * kDegToRad)};
+    Point glint = centre(*glints[0]);
+    EXPECT_NEAR(glint.x, dome.x - 9.75 * std::sin(35 * kDegToRad), 2e-3);
+    EXPECT_NEAR(glint.y, dome.y - 9.75 * std::cos(35 * kDegToRad), 2e-3);
 }
 
 TEST_F(SaucerDrawTest, RampLengthFollowsItsExtension)

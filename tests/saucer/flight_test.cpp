@@ -396,18 +396,24 @@ TEST_F(Flight, HardImpactsCrashOnlyAtFullSpeed)
     }
 }
 
-TEST_F(Flight, TheBounceSoundIsLowerForHarderImpacts)
+// An impact without the gear: sparks above 0.05 of vertical speed, a clod of dirt for every
+// third of a unit, and above 0.25 a scorch mark and the bounce sound, lower the harder it hits.
+TEST_F(Flight, ImpactEffectsAndTheBounceSoundGrowWithTheVerticalSpeed)
 {
     struct Case {
         double vy;
+        int sparks;      // aimed sparks, in the front pool
+        int clods;       // 3 x vy, truncated
+        int scorches;    // the crash of a crippled saucer (above 1.25) leaves a second one
         int bounces;
         int frequency;
     };
     const Case cases[] = {
-        {0.2, 0, 0},        // too soft for a sound
-        {1.0, 1, 1600},     // 2000 - 400 x 1.0
-        {2.5, 1, 1000},
-        {3.0, 1, 950},      // 800 would be too low: held at 950
+        {0.04, 0, 0, 0, 0, 0},      // too soft for anything
+        {0.2, 4, 0, 0, 0, 0},       // too soft for a sound
+        {1.0, 4, 3, 1, 1, 1600},    // 2000 - 400 x 1.0
+        {2.5, 4, 7, 2, 1, 1000},
+        {3.0, 4, 9, 2, 1, 950},     // 800 would be too low: held at 950
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vy);
@@ -421,6 +427,13 @@ TEST_F(Flight, TheBounceSoundIsLowerForHarderImpacts)
                 EXPECT_EQ(p.frequency, c.frequency);
             }
         }
+        // The crash adds cyan sparks of full blue; the aimed ones start pale yellow (blue 128).
+        int aimed = 0;
+        for (const Entity* e = front_pool.active_head; e; e = e->next)
+            aimed += e->kind == &spark_kind && e->fval[2] < 200.0f;
+        EXPECT_EQ(aimed, c.sparks);
+        EXPECT_EQ(count_kind(mid_pool, dirt_kind), c.clods);
+        EXPECT_EQ(count_kind(mid_pool, scorch_kind), c.scorches);
     }
 }
 

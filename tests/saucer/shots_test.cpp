@@ -156,34 +156,44 @@ TEST_F(ShotsTest, GunFlashAndCooldownCountDown)
     EXPECT_EQ(saucer.gun_flash[0], 0);
 }
 
-// One update of a shot placed by hand: where it ends and whether it is still live.
+// One update of a shot placed by hand: where it ends, whether it is still live, and the
+// burst it leaves. Every burst puts its scorch, dirt and flash in the middle pool; a side
+// shot's sparks go there too, a bottom shot's to the front, over the road.
 struct StrikeCase {
     const char* name;
     int gun;
     double y, vy;
     int live_after;
     double y_after;
+    int mid_sparks, front_sparks;
 };
 
 TEST_F(ShotsTest, GroundAndRoadLevels)
 {
     const StrikeCase cases[] = {
-        {"side shot just above the ground", 1, 400.0, 4.9, 1, 404.9},
-        {"side shot reaching the ground", 2, 400.0, 5.0, 0, 405.0},
-        {"side shot below the ground is pulled back", 1, 404.0, 3.0, 0, 405.0},
-        {"bottom shot passes the ground line", 0, 400.0, 5.0, 1, 405.0},
-        {"bottom shot just above the road", 0, 430.0, 4.9, 1, 434.9},
-        {"bottom shot reaching the road", 0, 431.0, 4.0, 0, 435.0},
-        {"bottom shot below the road is pulled back", 0, 433.0, 4.0, 0, 435.0},
+        {"side shot just above the ground", 1, 400.0, 4.9, 1, 404.9, 0, 0},
+        {"side shot reaching the ground", 2, 400.0, 5.0, 0, 405.0, 3, 0},
+        {"side shot below the ground is pulled back", 1, 404.0, 3.0, 0, 405.0, 3, 0},
+        {"bottom shot passes the ground line", 0, 400.0, 5.0, 1, 405.0, 0, 0},
+        {"bottom shot just above the road", 0, 430.0, 4.9, 1, 434.9, 0, 0},
+        {"bottom shot reaching the road", 0, 431.0, 4.0, 0, 435.0, 0, 3},
+        {"bottom shot below the road is pulled back", 0, 433.0, 4.0, 0, 435.0, 0, 3},
     };
     for (const StrikeCase& c : cases) {
         SCOPED_TRACE(c.name);
         shots_clear();
+        pools_reset();
         // Far from the saucer, so its splash cannot touch it.
         shots[0] = Shot{.gun = c.gun, .x = 500.0, .y = c.y, .vx = 0.0, .vy = c.vy, .life = 50, .heading = 180.0, .age = 0};
         shots_update();
         EXPECT_EQ(shots[0].life > 0, c.live_after != 0);
         EXPECT_NEAR(shots[0].y, c.y_after, 1e-9);
+        EXPECT_EQ(count_kind(mid_pool, &spark_kind), c.mid_sparks);
+        EXPECT_EQ(count_kind(front_pool, &spark_kind), c.front_sparks);
+        const int bursts = c.live_after ? 0 : 1;
+        EXPECT_EQ(count_kind(mid_pool, &scorch_kind), bursts);
+        EXPECT_EQ(count_kind(mid_pool, &flash_kind), bursts);
+        EXPECT_EQ(count_kind(mid_pool, &dirt_kind), 5 * bursts);
     }
     EXPECT_EQ(saucer.damage, 0);
 }
@@ -249,6 +259,12 @@ TEST_F(ShotsTest, OwnShotStrikingTheGroundBesideTheSaucerDamagesIt)
     EXPECT_DOUBLE_EQ(saucer.vy, -1.5);
     EXPECT_GE(saucer.tilt, -30.0 + 10.0 - 5.0);
     EXPECT_LE(saucer.tilt, -30.0 + 20.0 + 5.0);
+    // Both bursts: the small one, then the big one thrown in front of the saucer (5 sparks,
+    // after the 5 of the hit's own sparks).
+    EXPECT_EQ(count_kind(mid_pool, &spark_kind), 3);
+    EXPECT_EQ(count_kind(front_pool, &spark_kind), 5 + 5);
+    EXPECT_EQ(count_kind(mid_pool, &flash_kind), 2);
+    EXPECT_EQ(count_kind(mid_pool, &scorch_kind), 2);
 }
 
 TEST_F(ShotsTest, ShotStrikingTheGroundFarFromTheSaucerLeavesItAlone)
