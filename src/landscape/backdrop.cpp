@@ -11,12 +11,12 @@
 #include "sortie/palette.h"
 #include "sortie/rules.h"
 #include "world/rng.h"
+#include "world/world.h"
 
 Hill hills[kHillCount];
 
 namespace {
 
-constexpr double kBandHeight = 480.0;
 constexpr double kGroundTop = 370.0;   // the ground band is y 370 to 480
 
 constexpr int kBlack = 0;

@@ -15,6 +15,7 @@
 #include "sortie/rules.h"
 #include "sound/sound.h"
 #include "world/entity.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@ int saucers_total = 0;
 
 namespace {
 
-constexpr double kWorldRight = 4480.0;
 constexpr double kStartX = 4400.0;
 constexpr double kStartY = 387.5;      // on its extended gear: 387.5 + 15 x 1.5 = 410
 constexpr double kStartScale = 1.5;
@@ -354,8 +354,8 @@ void saucer_move()
     saucer.y += saucer.vy;
 
     const double margin = 2 * saucer.half_width * saucer.scale;
-    if (saucer.x > kWorldRight - margin) {
-        saucer.x = kWorldRight - margin;
+    if (saucer.x > kWorldWidth - margin) {
+        saucer.x = kWorldWidth - margin;
         saucer.vx = 0;
     } else if (saucer.x < margin) {
         saucer.x = margin;

@@ -7,6 +7,7 @@
 #include "shell/settings.h"
 #include "sortie/camera.h"
 #include "sound/sound.h"
+#include "world/world.h"
 
 // Auto-zoom state. focus_x and focus_dist are reset at the end of every saucer tick;
 // zoom_rate is set by saucer_reset and changed only by the auto-zoom.
@@ -18,8 +19,6 @@ int saucer_engine_voice = kNoVoice;
 
 namespace {
 
-constexpr double kGroundLineY = 410.0;
-constexpr double kWorldWidth = 4480.0;
 
 // Engine: the target revving level rises with horizontal speed (2/7 per unit), height above
 // the ground line (1/410 per unit) and vertical speed.
@@ -80,7 +79,7 @@ void saucer_engine_sound()
     // Kept as a float like the level itself, so that a level set to the target compares
     // equal to it next tick and holds steady.
     float target = static_cast<float>(
-        (std::fabs(saucer.vx) * kRevPerSpeed - (saucer.y - kGroundLineY) * kRevPerHeight) * kRevSpeedHeightGain +
+        (std::fabs(saucer.vx) * kRevPerSpeed - (saucer.y - kSaucerGroundLine) * kRevPerHeight) * kRevSpeedHeightGain +
         std::fabs(saucer.vy) * kRevPerClimb + 1.0);
 
     if (saucer.damage != 0) {

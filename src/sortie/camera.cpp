@@ -4,15 +4,14 @@
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "sortie/palette.h"
+#include "world/world.h"
 
 // Cleared by game_reset; set to 10 when the saucer is hit.
 int flash_timer = 0;
 
 namespace {
 
-constexpr double kWorldWidth = 4480.0;
 constexpr double kBandWidth = 640.0;   // the play band at zoom 1
-constexpr double kBandHeight = 480.0;
 constexpr double kZoomMin = 1.0;
 constexpr double kZoomMax = 7.0;       // 7 x 640 = 4480: the whole world in view
 

@@ -22,6 +22,7 @@
 #include "sortie/rules.h"
 #include "sound/sound.h"
 #include "world/entity.h"
+#include "world/world.h"
 
 #include <allegro.h>
 
@@ -31,7 +32,6 @@ void (*game_tick_trace)(const char* step) = nullptr;
 
 namespace {
 
-constexpr double kBandHeight = 480.0;
 constexpr double kBandTopPerZoom = 240.0;   // the band sits centred in a zoomed-out view
 
 // The camera looks ahead by 40 ticks of the saucer's travel, but never more than 160 units.

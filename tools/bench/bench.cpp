@@ -17,6 +17,7 @@
 #include "sortie/palette.h"
 #include "world/entity.h"
 #include "world/rng.h"
+#include "world/world.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +63,6 @@ constexpr double kTurnEastX = 4000.0;
 // Bursts: every kBurstEvery ticks one wave around the saucer, within one screen width at zoom
 // 1 so that both zooms draw them; air bursts in the upper band, ground bursts on the ground line.
 constexpr int kBurstEvery = 20;
-constexpr double kWorldWidth = 4480.0;
 constexpr double kBurstReach = 320.0;
 constexpr float kAirTop = 120.0f;
 constexpr float kAirBottom = 340.0f;
