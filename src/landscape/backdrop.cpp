@@ -35,50 +35,41 @@ constexpr int kHillSpacingMin = 320;
 constexpr int kHillSpacingSpread = 640;
 constexpr float kHillLiftMax = 2.0f;
 
-// How a layer's hills are drawn.
+// How a layer's hills are made and drawn.
 struct HillRow {
     int first;            // index in hills[]
     int count;
     double parallax;      // fraction of the world's scrolling
     double ground_offset; // baseline in world y
     int colour;
+    int step_width;       // each profile step is step_width to 2 x step_width - 1 across
+    int step_height;      // and climbs or falls step_height to 2 x step_height - 1
 };
 
+// Middle hills: steps of 20 to 39 across, 7 to 13 high.
 constexpr HillRow kMiddleHillRow = {
-    .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground_offset = 375.0, .colour = kMiddleHillColour};
+    .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground_offset = 375.0, .colour = kMiddleHillColour,
+    .step_width = 20, .step_height = 7};
+// Near hills: wider steps of 30 to 59, heights in steps of 8 to 15.
 constexpr HillRow kNearHillRow = {
     .first = kMiddleHills, .count = kNearHills, .parallax = 0.3333333333333333, .ground_offset = 382.0,
-    .colour = kNearHillColour};
+    .colour = kNearHillColour, .step_width = 30, .step_height = 8};
 
 // n to 2n - 1.
 double hill_step(int n) { return rng_next(rng_current) % n + n; }
 
-// Middle hills: four steps of 20 to 39 across, climbing 7 to 13 twice, then falling 7 to 13.
+// Four steps across, climbing twice, then falling once and back to the baseline.
 // The draws must come in this order (x1, y1, x2, y2, x3, y3, x4) for a seed to give the same hills.
-void middle_hill_shape(Hill* h)
+void hill_shape(Hill* h, const HillRow& row)
 {
     HillPoint* p = h->points;
-    p[0].x = hill_step(20);
-    p[0].y = hill_step(7);
-    p[1].x = p[0].x + hill_step(20);
-    p[1].y = p[0].y + hill_step(7);
-    p[2].x = p[1].x + hill_step(20);
-    p[2].y = p[1].y - hill_step(7);
-    p[3].x = p[2].x + hill_step(20);
-    p[3].y = 0.0;
-}
-
-// Near hills: wider steps of 30 to 59, heights in steps of 8 to 15.
-void near_hill_shape(Hill* h)
-{
-    HillPoint* p = h->points;
-    p[0].x = hill_step(30);
-    p[0].y = hill_step(8);
-    p[1].x = p[0].x + hill_step(30);
-    p[1].y = p[0].y + hill_step(8);
-    p[2].x = p[1].x + hill_step(30);
-    p[2].y = p[1].y - hill_step(8);
-    p[3].x = p[2].x + hill_step(30);
+    p[0].x = hill_step(row.step_width);
+    p[0].y = hill_step(row.step_height);
+    p[1].x = p[0].x + hill_step(row.step_width);
+    p[1].y = p[0].y + hill_step(row.step_height);
+    p[2].x = p[1].x + hill_step(row.step_width);
+    p[2].y = p[1].y - hill_step(row.step_height);
+    p[3].x = p[2].x + hill_step(row.step_width);
     p[3].y = 0.0;
 }
 
@@ -237,10 +228,7 @@ void hills_generate()
         Hill* h = &hills[n];
         h->spacing = rng_int(rng_current, 0, kHillSpacingSpread) + kHillSpacingMin;
         h->lift = rng_range(rng_current, -kHillLiftMax, kHillLiftMax);
-        if (n < kMiddleHills)
-            middle_hill_shape(h);
-        else
-            near_hill_shape(h);
+        hill_shape(h, n < kMiddleHills ? kMiddleHillRow : kNearHillRow);
     }
 }
 

@@ -13,7 +13,7 @@ e2e_start_x
 e2e_make_run_dir
 e2e_launch
 e2e_wait_window
-[ "$(e2e_window_size)" = "640x480" ] || e2e_fail "window is $(e2e_window_size), expected 640x480"
+e2e_expect_window_size 640x480
 # Past the first sortie's message (275 ticks), before anything wakes up.
 sleep 4
 e2e_running || e2e_fail "the game ended on its own"
@@ -65,6 +65,5 @@ while read -r x above _ below; do
 done < "$E2E_RUN_DIR/edge.txt"
 [ "$edges" -ge 1 ] || e2e_fail "no column shows the ground starting at row 371"
 
-e2e_close_window
-e2e_wait_exit
+e2e_close_and_expect_exit_0
 e2e_pass "sky above, ground from row 371 to the bottom ($edges clear columns at the band's top)"

@@ -14,6 +14,9 @@
 #                               $E2E_RUN_DIR/game.log)
 #   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
 #   e2e_window_size             print the window's "WIDTHxHEIGHT"
+#   e2e_expect_window_size WxH [WHY]   fail unless the window is WxH (WHY: why that size)
+#   e2e_expect_frame [WHAT]     screenshot the window and fail when it shows a single colour, as
+#                               when no frame was presented (WHAT: the window's name in the message)
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
@@ -23,6 +26,10 @@
 #   e2e_wait_exit [SECONDS]     wait for the game to end (default 10 s) and set $E2E_STATUS to
 #                               its exit status (255 for a start-up failure); call it directly,
 #                               not in $(...), which could not collect the status
+#   e2e_close_and_expect_exit_0 [SECONDS]   press the close button, wait for the end (as
+#                               e2e_wait_exit) and fail unless the game exited with status 0
+#   e2e_expect_failed_start     fail unless the game ended with status 255 (-1) and wrote no
+#                               vorplex.cfg, as a start-up failure must
 #   e2e_message_shown [SECONDS] true if an allegro_message box (xmessage) appears in time
 #   e2e_dismiss_message         press Return in the message box
 #   e2e_config_value KEY        print KEY's value from the run directory's vorplex.cfg
@@ -32,9 +39,8 @@
 # Example:
 #   . "$E2E_LIB"
 #   e2e_start_x; e2e_make_run_dir; e2e_launch; e2e_wait_window
-#   e2e_close_window
-#   e2e_wait_exit
-#   [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+#   e2e_expect_window_size 640x480
+#   e2e_close_and_expect_exit_0
 #   e2e_pass "closes cleanly"
 
 set -u
@@ -153,6 +159,22 @@ e2e_window_size()
     xdotool getwindowgeometry "$E2E_WIN" | sed -n 's/.*Geometry: *//p'
 }
 
+e2e_expect_window_size()
+{
+    local size
+    size=$(e2e_window_size)
+    [ "$size" = "$1" ] || e2e_fail "window is $size, expected $1${2:+ ($2)}"
+}
+
+e2e_expect_frame()
+{
+    local shot="$E2E_RUN_DIR/frame.png"
+    local colours
+    e2e_screenshot "$shot"
+    colours=$(convert "$shot" -format '%k' info:) || e2e_fail "cannot read $shot"
+    [ "$colours" -gt 1 ] || e2e_fail "${1:-the window} shows a single colour: no frame was presented"
+}
+
 e2e_key() { xdotool key --delay 60 "$@" || e2e_fail "xdotool key $*"; }
 e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
 e2e_keyup() { xdotool keyup "$1" || e2e_fail "xdotool keyup $1"; }
@@ -188,6 +210,20 @@ e2e_wait_exit()
     # Written so that a script running with set -e survives a non-zero status.
     wait "$E2E_PID" && E2E_STATUS=0 || E2E_STATUS=$?
     E2E_PID=""
+}
+
+e2e_close_and_expect_exit_0()
+{
+    e2e_close_window
+    e2e_wait_exit "${1:-10}"
+    [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the close button, expected 0"
+}
+
+e2e_expect_failed_start()
+{
+    [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
+    [ -e "$E2E_RUN_DIR/vorplex.cfg" ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+    return 0
 }
 
 e2e_message_window() { xdotool search --class xmessage 2>/dev/null | head -n 1; }

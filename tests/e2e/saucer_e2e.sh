@@ -16,7 +16,7 @@ e2e_start_x
 e2e_make_run_dir
 e2e_launch
 e2e_wait_window
-[ "$(e2e_window_size)" = "640x480" ] || e2e_fail "window is $(e2e_window_size), expected 640x480"
+e2e_expect_window_size 640x480
 # Past the first sortie's message (275 ticks).
 sleep 3.5
 e2e_running || e2e_fail "the game ended on its own"
@@ -158,7 +158,5 @@ done
 row_black "$zoomed" 240 && e2e_fail "the middle row is black after zooming out"
 
 e2e_running || e2e_fail "the game ended during the test"
-e2e_close_window
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+e2e_close_and_expect_exit_0
 e2e_pass "lift-off, shots from all three guns, letterbox bars when zoomed out"

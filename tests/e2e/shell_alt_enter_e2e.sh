@@ -31,16 +31,11 @@ if ! window_viewable; then
     e2e_running || e2e_fail "the game died on the way back from full screen"
     e2e_wait_window 5
 fi
-size=$(e2e_window_size)
-[ "$size" = 640x480 ] || e2e_fail "window is $size after Alt+Enter, expected 640x480"
+e2e_expect_window_size 640x480 "after Alt+Enter"
 sleep 0.3
-e2e_screenshot shot.png
-colours=$(convert shot.png -format '%k' info:)
-[ "$colours" -gt 1 ] || e2e_fail "the window shows a single colour: no frame was presented"
+e2e_expect_frame
 
-e2e_close_window
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Alt+Enter and close, expected 0"
+e2e_close_and_expect_exit_0
 [ "$(e2e_config_value windowed)" != 0 ] || e2e_fail "saved as full screen although it ended in a window"
 [ "$(e2e_config_value size)" = 2 ] || e2e_fail "size changed to $(e2e_config_value size)"
 [ "$(e2e_config_value depth)" = 3 ] || e2e_fail "depth changed to $(e2e_config_value depth)"

@@ -7,22 +7,17 @@ e2e_make_run_dir
 e2e_launch
 e2e_wait_window
 
-size=$(e2e_window_size)
-[ "$size" = 640x480 ] || e2e_fail "window is $size, expected 640x480"
+e2e_expect_window_size 640x480
 sleep 0.5
 e2e_running || e2e_fail "the game ended by itself"
 # The library's Ctrl+Alt+End emergency exit is switched off.
 e2e_key ctrl+alt+End
 sleep 0.5
 e2e_running || e2e_fail "Ctrl+Alt+End killed the game"
-e2e_screenshot shot.png
-colours=$(convert shot.png -format '%k' info:)
-[ "$colours" -gt 1 ] || e2e_fail "the window shows a single colour: no frame was presented"
+e2e_expect_frame
 [ -e vorplex.cfg ] && e2e_fail "vorplex.cfg was written while the game ran"
 
-e2e_close_window
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the close button, expected 0"
+e2e_close_and_expect_exit_0
 [ -f vorplex.cfg ] || e2e_fail "no vorplex.cfg after a normal shutdown"
 
 # Every key once, with its default; no section header.

@@ -21,11 +21,8 @@ CFG
 
 e2e_launch
 e2e_wait_window
-size=$(e2e_window_size)
-[ "$size" = 640x480 ] || e2e_fail "window is $size; an unknown size should give 640x480"
-e2e_close_window
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS, expected 0"
+e2e_expect_window_size 640x480 "an unknown size gives the default"
+e2e_close_and_expect_exit_0
 
 # key, value after the round trip (taken, or the default where the stored one was rejected)
 while read -r key want; do

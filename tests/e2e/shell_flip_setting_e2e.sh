@@ -10,11 +10,7 @@ e2e_launch
 e2e_wait_window
 sleep 0.5
 e2e_message_shown 1 && e2e_fail "the game could not set a mode with draw = 1"
-e2e_screenshot shot.png
-colours=$(convert shot.png -format '%k' info:)
-[ "$colours" -gt 1 ] || e2e_fail "the window shows a single colour: no frame was presented"
-e2e_close_window
-e2e_wait_exit
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS, expected 0"
+e2e_expect_frame
+e2e_close_and_expect_exit_0
 [ "$(e2e_config_value draw)" = 1 ] || e2e_fail "draw saved as $(e2e_config_value draw), expected 1"
 e2e_pass "draw = 1 starts and shows frames"

@@ -10,6 +10,5 @@ e2e_launch
 e2e_message_shown 5 || e2e_fail "no message box about the sound files"
 e2e_dismiss_message
 e2e_wait_exit
-[ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
-[ -e vorplex.cfg ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+e2e_expect_failed_start
 e2e_pass "missing sound files: message, exit -1, nothing saved"

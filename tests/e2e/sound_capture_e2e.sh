@@ -50,7 +50,5 @@ spread=$(tail -c +$((size_before + 1)) "$captured" | head -c $((size_after - siz
 # About -50 dB of full scale: far above a constant, far below the engine's hum.
 [ "$spread" -gt 100 ] || e2e_fail "the captured sound is silence (spread $spread)"
 
-e2e_close_window
-e2e_wait_exit 15
-[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the close button"
+e2e_close_and_expect_exit_0 15
 e2e_pass "the engine is heard (spread $spread over $((size_after - size_before)) bytes)"

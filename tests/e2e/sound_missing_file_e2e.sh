@@ -32,6 +32,5 @@ else
     e2e_wait_exit
     grep -qF "$message" game.log || e2e_fail "\"$message\" was not printed"
 fi
-[ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
-[ -e vorplex.cfg ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+e2e_expect_failed_start
 e2e_pass "one sound file missing: the sound message, exit -1, nothing saved"

@@ -4,6 +4,7 @@
 #include "people/people.h"
 #include "saucer/saucer.h"
 #include "saucer/shots.h"
+#include "saucer_fixture.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -11,59 +12,20 @@
 #include "sortie/camera.h"
 #include "sortie/game_screen.h"
 #include "sortie/palette.h"
-#include "sound/sound_voices.h"
+#include "support/fake_voices.h"
 #include "support/scenario.h"
 #include "world/entity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {
 
-// A voice layer that plays nothing and remembers what was started and raised.
-SAMPLE fake_samples[SFX_COUNT];
-std::vector<Sample> played;
-std::vector<int> played_voice_priority;   // by voice number - 1; 0 when never raised
-
-int fake_play(const SAMPLE* s, int, int, int, int)
-{
-    played.push_back(static_cast<Sample>(s - fake_samples));
-    played_voice_priority.push_back(0);
-    return static_cast<int>(played.size());
-}
-SAMPLE* fake_check(int) { return nullptr; }
-void fake_voice_int(int, int) {}
-void fake_voice(int) {}
-void fake_priority(int voice, int priority) { played_voice_priority.at(voice - 1) = priority; }
-int fake_rate(const SAMPLE*) { return 22050; }
-
-constexpr SoundVoices kFakeVoices = {
-    .play = fake_play,
-    .check = fake_check,
-    .set_pan = fake_voice_int,
-    .set_frequency = fake_voice_int,
-    .set_volume = fake_voice_int,
-    .set_playmode = fake_voice_int,
-    .stop = fake_voice,
-    .deallocate = fake_voice,
-    .set_priority = fake_priority,
-    .sample_frequency = fake_rate,
-};
-
-int count_played(Sample s)
-{
-    int n = 0;
-    for (Sample p : played)
-        n += p == s;
-    return n;
-}
-
-// Plain shards of one packed colour (a shard keeps it in ival[1]) and two-tone shards.
+// Plain shards of one packed colour (a shard keeps it in ival[1]).
 int count_shards(int colour)
 {
     int n = 0;
@@ -72,68 +34,18 @@ int count_shards(int colour)
     return n;
 }
 
-int count_kind(const EntityPool& pool, const EntityKind& kind)
-{
-    int n = 0;
-    for (const Entity* e = pool.active_head; e; e = e->next)
-        n += e->kind == &kind;
-    return n;
-}
-
-// The game screen run by the scenario harness with a fresh game and no sound card.
-class Damage : public ::testing::Test {
+// A fresh game on the game screen, with helpers for hitting the saucer and waiting for the next.
+class Damage : public SaucerGame {
 protected:
-    void SetUp() override
-    {
-        previous_voices = sound_use_voices(&kFakeVoices);
-        for (int s = 0; s < SFX_COUNT; ++s)
-            sound_put_sample(static_cast<Sample>(s), &fake_samples[s]);
-        fresh();
-    }
-
-    void TearDown() override
-    {
-        scenario_switch(&none_screen);
-        input_use_script(nullptr);
-        for (int s = 0; s < SFX_COUNT; ++s)
-            sound_put_sample(static_cast<Sample>(s), nullptr);
-        sound_use_voices(previous_voices);
-    }
-
-    // A new game for each row of a table of cases.
-    void fresh()
-    {
-        scenario_start();
-        settings[SET_SOUND].value = 100;
-        scenario_switch(&game_screen);
-        played.clear();
-        played_voice_priority.clear();
-    }
-
-    // Level flight with the gear in, well above the ground.
-    static void fly_at(double x, double y)
-    {
-        saucer.landed = 0;
-        saucer.gear = 0;
-        saucer.x = x;
-        saucer.y = y;
-    }
-
     // A hit square on the saucer's centre.
     static int hit() { return saucer_hit_by(saucer.x, saucer.y, 1); }
 
-    // Ticks until the saucer has been replaced by a fresh one, at most limit.
+    // Ticks until the saucer has been replaced by a fresh one, at most limit; -1 when it was not.
     static int ticks_until_next_saucer(int limit)
     {
-        for (int t = 1; t <= limit; ++t) {
-            scenario_tick();
-            if (saucer.damage == 0)
-                return t;
-        }
-        return -1;
+        const int t = scenario_tick_until([] { return saucer.damage == 0; }, limit);
+        return saucer.damage == 0 ? t : -1;
     }
-
-    const SoundVoices* previous_voices = nullptr;
 };
 
 TEST_F(Damage, AHitNeedsTheCirclesToMeetAndASaucerThatIsNotImmune)
@@ -154,7 +66,7 @@ TEST_F(Damage, AHitNeedsTheCirclesToMeetAndASaucerThatIsNotImmune)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        fly_at(2000, 200);
+        fly_level(2000, 200);
         saucer.immune = c.immune;
         EXPECT_EQ(saucer_hit_by(c.px, c.py, c.pr), c.result);
         EXPECT_EQ(saucer.damage, c.result ? 1 : 0);
@@ -179,11 +91,11 @@ TEST_F(Damage, EachHitBreaksOffItsOwnPieces)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage_before);
         fresh();
-        fly_at(2000, 200);
+        fly_level(2000, 200);
         saucer.damage = c.damage_before;
         ASSERT_EQ(hit(), -1);
         EXPECT_EQ(saucer.damage, c.damage_before + 1);
-        EXPECT_EQ(count_played(c.sample), 1);
+        EXPECT_EQ(fake_voices_play_count(c.sample), 1);
         EXPECT_EQ(count_shards(palette[c.shard_colour_entry]), c.shards);
         EXPECT_EQ(count_kind(front_pool, shard_two_tone_kind), c.two_tone);
         EXPECT_GT(count_kind(front_pool, ring_kind), 0);   // the hit flash
@@ -210,12 +122,8 @@ TEST_F(Damage, AHitOnALandedSaucerKnocksItsGearInAndItBouncesOffTheGround)
     // Without its gear its lowest point is 7.5 x 1.5 below the centre instead of 22.5, so it
     // hangs 11.25 units above the ground and drops onto it nine ticks later, still faster
     // than a hard impact.
-    int t = 0;
-    while (count_played(SFX_BOUNCE) == 0 && t < 20) {
-        scenario_tick();
-        ++t;
-    }
-    ASSERT_EQ(count_played(SFX_BOUNCE), 1);
+    const int t = scenario_tick_until([] { return fake_voices_play_count(SFX_BOUNCE) > 0; }, 20);
+    ASSERT_EQ(fake_voices_play_count(SFX_BOUNCE), 1);
     EXPECT_EQ(t, 9);   // 1.2 per tick, plus 0.015 more each tick: 10.02 after 8, 11.34 after 9
     EXPECT_LT(saucer.vy, 0);
     EXPECT_GT(count_kind(mid_pool, dirt_kind), 0);
@@ -225,13 +133,9 @@ TEST_F(Damage, AHitOnALandedSaucerKnocksItsGearInAndItBouncesOffTheGround)
 
 TEST_F(Damage, ACrippledSaucerIsReplaced400TicksAfterItsFirstGroundContact)
 {
-    fly_at(2000, 300);
+    fly_level(2000, 300);
     ASSERT_EQ(hit(), -1);
-    int contact = 0;
-    while (saucer.wreck_timer == 0 && contact < 200) {
-        scenario_tick();
-        ++contact;
-    }
+    scenario_tick_until([] { return saucer.wreck_timer != 0; }, 200);
     ASSERT_EQ(saucer.wreck_timer, 399);
     const double bounce_speed = saucer.vy - 0.015;
     EXPECT_LT(bounce_speed, 0);
@@ -267,7 +171,7 @@ TEST_F(Damage, PassengersOfACrippledWreckAreLostWhenItsTimerReaches200)
 
 TEST_F(Damage, TheThirdHitExplodesTwentyTicksLaterAndTheNextSaucerFollows)
 {
-    fly_at(2000, 200);
+    fly_level(2000, 200);
     saucer.damage = 2;
     saucer.aboard = 2;
     people_alive = 5;
@@ -286,12 +190,12 @@ TEST_F(Damage, TheThirdHitExplodesTwentyTicksLaterAndTheNextSaucerFollows)
     const double y = saucer.y;
 
     scenario_tick(9);
-    EXPECT_EQ(count_played(SFX_ASPLODE), 0);
+    EXPECT_EQ(fake_voices_play_count(SFX_ASPLODE), 0);
     scenario_tick();
-    ASSERT_EQ(count_played(SFX_ASPLODE), 1);
-    for (size_t v = 0; v < played.size(); ++v) {
-        if (played[v] == SFX_ASPLODE) {
-            EXPECT_EQ(played_voice_priority[v], 192);
+    ASSERT_EQ(fake_voices_play_count(SFX_ASPLODE), 1);
+    for (const FakePlay& p : fake_voices_plays()) {
+        if (p.sample == SFX_ASPLODE) {
+            EXPECT_EQ(fake_voice(p.voice).priority, 192);
         }
     }
     EXPECT_EQ(saucer.x, x);   // destroyed: it no longer moves
@@ -310,12 +214,12 @@ TEST_F(Damage, AfterTheExplosionTheNextSaucerComesWithin200Ticks)
     for (const Case& c : {Case{0, 199}, Case{350, 199}, Case{100, 80}}) {
         SCOPED_TRACE(c.wreck_timer_at_hit);
         fresh();
-        fly_at(2000, 200);
+        fly_level(2000, 200);
         saucer.damage = 2;
         saucer.wreck_timer = c.wreck_timer_at_hit;
         ASSERT_EQ(hit(), -1);
         scenario_tick(20);
-        ASSERT_EQ(count_played(SFX_ASPLODE), 1);
+        ASSERT_EQ(fake_voices_play_count(SFX_ASPLODE), 1);
         EXPECT_EQ(ticks_until_next_saucer(400), c.ticks_after_explosion);
     }
 }
@@ -339,7 +243,7 @@ TEST_F(Damage, EnterCutsTheWreckTimerShort)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        fly_at(2000, 200);
+        fly_level(2000, 200);
         saucer.damage = 1;
         saucer.wreck_timer = c.wreck_timer;
         scenario_tick(3);
@@ -358,7 +262,7 @@ TEST_F(Damage, ACrippledSaucerTrailsSmokeMoreOftenWithTwoHits)
     for (const Case& c : {Case{1, 2}, Case{2, 3}}) {
         SCOPED_TRACE(c.damage);
         fresh();
-        fly_at(2000, 50);
+        fly_level(2000, 50);
         saucer.damage = c.damage;
         scenario_tick(34);
         EXPECT_EQ(count_kind(front_pool, smoke_kind), c.puffs);
@@ -385,7 +289,7 @@ TEST_F(Damage, RandomPointsFollowThePenHeadings)
         double heading, distance, dx, dy;
     };
     const Case cases[] = {{0, 10, 0, -10}, {90, 10, 10, 0}, {180, 4, 0, 4}, {-90, 3, -3, 0}};
-    fly_at(1000, 200);
+    fly_level(1000, 200);
     for (const Case& c : cases) {
         double px = 0;
         double py = 0;
@@ -428,25 +332,18 @@ TEST_F(Damage, TheDepartureSwingsToTheMiddleThenLeavesForItsOwnEnd)
 
         scenario_tick();
         EXPECT_NEAR(saucer.vx, -2.25 * c.exit_dir, 1e-12);
-        int t = 1;
-        while (saucer.exit_phase == 1 && t < 1000) {
-            scenario_tick();
-            ++t;
-        }
+        scenario_tick_until([] { return saucer.exit_phase != 1; }, 1000);
         ASSERT_EQ(saucer.exit_phase, 2);
         EXPECT_EQ(saucer.scale, 8.0);
         EXPECT_LT(saucer.vx * c.exit_dir, 0);   // still heading for the middle
-        while (saucer.exit_phase == 2 && t < 2000) {
-            scenario_tick();
-            ++t;
-        }
+        scenario_tick_until([] { return saucer.exit_phase != 2; }, 1000);
         ASSERT_EQ(saucer.exit_phase, 3);
         EXPECT_LT(saucer.scale, 0.5);
         EXPECT_GT(saucer.vx * c.exit_dir, 0);   // leaving for its own end
-        EXPECT_EQ(count_played(SFX_FINISH), 1);
+        EXPECT_EQ(fake_voices_play_count(SFX_FINISH), 1);
         EXPECT_EQ(saucer_engine_voice, kNoVoice);
         scenario_tick(100);
-        EXPECT_EQ(count_played(SFX_FINISH), 1);
+        EXPECT_EQ(fake_voices_play_count(SFX_FINISH), 1);
         EXPECT_EQ(saucer_engine_voice, kNoVoice);
         for (const Shot& s : shots)
             EXPECT_EQ(s.life, 0);

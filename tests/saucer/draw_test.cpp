@@ -9,6 +9,7 @@
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "saucer/saucer.h"
+#include "saucer_fixture.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "sortie/palette.h"
@@ -38,10 +39,7 @@ protected:
         view_set_output_scale(1.0, 1.0);
         recording_filler_install();
         saucer_reset();
-        saucer.x = 1000.0;
-        saucer.y = 200.0;
-        saucer.landed = 0;
-        saucer.gear = 0;
+        fly_level(1000.0, 200.0);
         scroll_x = 900.0;
         band_top = 0.0;
         game_clock = 0;

@@ -5,6 +5,7 @@
 #include "people/people.h"
 #include "saucer/saucer.h"
 #include "saucer/shots.h"
+#include "saucer_fixture.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -12,117 +13,38 @@
 #include "sortie/camera.h"
 #include "sortie/game_screen.h"
 #include "sortie/palette.h"
-#include "sound/sound_voices.h"
+#include "support/fake_voices.h"
 #include "support/scenario.h"
 #include "world/entity.h"
 #include "world/rng.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {
 
-// A voice layer that plays nothing and remembers what was started.
-struct Played {
-    Sample sample;
-    int frequency;
-};
-
-SAMPLE fake_samples[SFX_COUNT];
-std::vector<Played> played;
-
-int fake_play(const SAMPLE* s, int, int, int frequency, int)
-{
-    played.push_back({static_cast<Sample>(s - fake_samples), frequency});
-    return static_cast<int>(played.size());
-}
-SAMPLE* fake_check(int) { return nullptr; }
-void fake_voice_int(int, int) {}
-void fake_voice(int) {}
-int fake_rate(const SAMPLE*) { return 22050; }
-
-constexpr SoundVoices kFakeVoices = {
-    .play = fake_play,
-    .check = fake_check,
-    .set_pan = fake_voice_int,
-    .set_frequency = fake_voice_int,
-    .set_volume = fake_voice_int,
-    .set_playmode = fake_voice_int,
-    .stop = fake_voice,
-    .deallocate = fake_voice,
-    .set_priority = fake_voice_int,
-    .sample_frequency = fake_rate,
-};
-
-int count_played(Sample s)
-{
-    int n = 0;
-    for (const Played& p : played)
-        n += p.sample == s;
-    return n;
-}
-
-int count_kind(const EntityPool& pool, const EntityKind& kind)
-{
-    int n = 0;
-    for (const Entity* e = pool.active_head; e; e = e->next)
-        n += e->kind == &kind;
-    return n;
-}
-
-// The game screen run by the scenario harness, with a fresh game, no sound card and the
-// auto-zoom off so that only the keys move the zoom.
-class Flight : public ::testing::Test {
+// A fresh game on the game screen with the auto-zoom off, so that only the keys move the zoom.
+class Flight : public SaucerGame {
 protected:
-    void SetUp() override
-    {
-        previous_voices = sound_use_voices(&kFakeVoices);
-        for (int s = 0; s < SFX_COUNT; ++s)
-            sound_put_sample(static_cast<Sample>(s), &fake_samples[s]);
-        fresh();
-    }
-
-    void TearDown() override
-    {
-        scenario_switch(&none_screen);
-        input_use_script(nullptr);
-        for (int s = 0; s < SFX_COUNT; ++s)
-            sound_put_sample(static_cast<Sample>(s), nullptr);
-        sound_use_voices(previous_voices);
-    }
-
-    // A new game for each row of a table of cases.
-    void fresh()
-    {
-        scenario_start();
-        settings[SET_AUTOZOOM].value = 0;
-        settings[SET_SOUND].value = 100;
-        scenario_switch(&game_screen);
-        played.clear();
-    }
+    void game_settings() override { settings[SET_AUTOZOOM].value = 0; }
 
     static void tick(int n = 1) { scenario_tick(n); }
 
     static void hold(int scancode, bool down = true) { scenario_input().held[scancode] = down; }
 
     // Level flight with the gear in, high enough that the gear stays in.
-    void fly_at(double x, double y, double vx = 0, double vy = 0)
+    static void fly_at(double x, double y, double vx = 0, double vy = 0)
     {
-        saucer.landed = 0;
-        saucer.gear = 0;
+        fly_level(x, y);
         saucer.bottom = 7.5;
-        saucer.x = x;
-        saucer.y = y;
         saucer.vx = vx;
         saucer.vy = vy;
     }
-
-    const SoundVoices* previous_voices = nullptr;
 };
 
 TEST_F(Flight, ResetPutsAFreshSaucerOnTheGroundAtTheStart)
@@ -386,12 +308,12 @@ TEST_F(Flight, HardImpactsCrashOnlyAtFullSpeed)
         EXPECT_EQ(saucer.y, kSaucerGroundLine - 7.5 * 1.5);
         EXPECT_EQ(count_kind(front_pool, shard_kind) > 0, c.shards);
         EXPECT_GT(count_kind(front_pool, spark_kind), 0);
-        EXPECT_EQ(count_played(SFX_BOUNCE), 1);
+        EXPECT_EQ(fake_voices_play_count(SFX_BOUNCE), 1);
         // A crippled saucer's wreck timer starts at 400 and has counted this tick.
         EXPECT_EQ(saucer.wreck_timer, c.damage_after ? 399 : 0);
         // The sky flashes for 10 ticks, one of them already gone by the end of the tick.
         const bool crashed = c.damage_before == 0 && c.damage_after == 1;
-        EXPECT_EQ(count_played(SFX_SAUCEHIT), crashed ? 1 : 0);
+        EXPECT_EQ(fake_voices_play_count(SFX_SAUCEHIT), crashed ? 1 : 0);
         EXPECT_EQ(flash_timer, crashed ? 9 : 0);
     }
 }
@@ -421,8 +343,8 @@ TEST_F(Flight, ImpactEffectsAndTheBounceSoundGrowWithTheVerticalSpeed)
         fly_at(2000, 398.76 - c.vy, 0, c.vy);   // the lowest point reaches 410 this tick
         saucer.damage = 1;                      // no speed limit while crippled
         tick();
-        ASSERT_EQ(count_played(SFX_BOUNCE), c.bounces);
-        for (const Played& p : played) {
+        ASSERT_EQ(fake_voices_play_count(SFX_BOUNCE), c.bounces);
+        for (const FakePlay& p : fake_voices_plays()) {
             if (p.sample == SFX_BOUNCE) {
                 EXPECT_EQ(p.frequency, c.frequency);
             }
@@ -454,14 +376,14 @@ TEST_F(Flight, ASlowTouchdownLandsAndTheSinkDecays)
         EXPECT_EQ(saucer.vy, 0.0);
         EXPECT_NEAR(saucer.vx, 0.18, 1e-12);   // 0.01 on the gear and 0.01 of drift
         EXPECT_NEAR(saucer.sink, c.vy, 1e-12);
-        EXPECT_EQ(count_played(SFX_LAND), c.land_sounds);
+        EXPECT_EQ(fake_voices_play_count(SFX_LAND), c.land_sounds);
         for (int t = 1; t <= 4; ++t) {
             tick();
             EXPECT_NEAR(saucer.sink, c.vy - 0.15 * t, 1e-9) << "tick " << t;
         }
         tick(20);
         EXPECT_EQ(saucer.sink, 0.0);
-        EXPECT_EQ(count_played(SFX_LAND), c.land_sounds);
+        EXPECT_EQ(fake_voices_play_count(SFX_LAND), c.land_sounds);
     }
 }
 
@@ -484,9 +406,9 @@ TEST_F(Flight, TouchingDownTooFastSkidsAndTilts)
         EXPECT_EQ(saucer.vy, 0.0);
     }
     // Ticks 0 and 2 of the clock throw sparks; tick 0 also sounds the skid.
-    EXPECT_EQ(count_played(SFX_SKID), 1);
+    EXPECT_EQ(fake_voices_play_count(SFX_SKID), 1);
     EXPECT_EQ(count_kind(front_pool, spark_kind), 4);
-    EXPECT_EQ(count_played(SFX_LAND), 0);
+    EXPECT_EQ(fake_voices_play_count(SFX_LAND), 0);
 }
 
 TEST_F(Flight, ThrustWhileSkiddingOnlyLosesTheGroundFriction)

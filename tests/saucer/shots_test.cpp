@@ -10,6 +10,7 @@
 #include "gfx/view.h"
 #include "saucer/saucer.h"
 #include "saucer/shots.h"
+#include "saucer_fixture.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -54,23 +55,12 @@ protected:
         rng_seed = 12345;
         pools_reset();
         saucer_reset();
-        saucer.landed = 0;
-        saucer.gear = 0;
-        saucer.x = 2000.0;
-        saucer.y = 200.0;
+        fly_level(2000.0, 200.0);
         scroll_x = 1680.0;
         centre_x = 2000.0;
     }
 
     void TearDown() override { input_use_script(nullptr); }
-
-    static int count_kind(const EntityPool& pool, const EntityKind* kind)
-    {
-        int n = 0;
-        for (const Entity* e = pool.active_head; e; e = e->next)
-            n += e->kind == kind;
-        return n;
-    }
 };
 
 TEST_F(ShotsTest, FullSlotsBlockFiringWithoutStartingTheCooldown)
@@ -188,12 +178,12 @@ TEST_F(ShotsTest, GroundAndRoadLevels)
         shots_update();
         EXPECT_EQ(shots[0].life > 0, c.live_after != 0);
         EXPECT_NEAR(shots[0].y, c.y_after, 1e-9);
-        EXPECT_EQ(count_kind(mid_pool, &spark_kind), c.mid_sparks);
-        EXPECT_EQ(count_kind(front_pool, &spark_kind), c.front_sparks);
+        EXPECT_EQ(count_kind(mid_pool, spark_kind), c.mid_sparks);
+        EXPECT_EQ(count_kind(front_pool, spark_kind), c.front_sparks);
         const int bursts = c.live_after ? 0 : 1;
-        EXPECT_EQ(count_kind(mid_pool, &scorch_kind), bursts);
-        EXPECT_EQ(count_kind(mid_pool, &flash_kind), bursts);
-        EXPECT_EQ(count_kind(mid_pool, &dirt_kind), 5 * bursts);
+        EXPECT_EQ(count_kind(mid_pool, scorch_kind), bursts);
+        EXPECT_EQ(count_kind(mid_pool, flash_kind), bursts);
+        EXPECT_EQ(count_kind(mid_pool, dirt_kind), 5 * bursts);
     }
     EXPECT_EQ(saucer.damage, 0);
 }
@@ -221,14 +211,14 @@ TEST_F(ShotsTest, SideShotFizzlesAfterTwoHundredTicks)
     for (int i = 0; i < 199; ++i)
         shots_update();
     ASSERT_EQ(shots[0].life, 1);
-    EXPECT_EQ(count_kind(front_pool, &ring_kind), 0);
+    EXPECT_EQ(count_kind(front_pool, ring_kind), 0);
 
     shots_update();
     EXPECT_EQ(shots[0].life, 0);
     EXPECT_EQ(shots[0].age, 200);
     EXPECT_NEAR(shots[0].x, 2041.5 + 200 * 6.0, 1e-6);
     // The fizzle is a ring where the shot ended.
-    ASSERT_EQ(count_kind(front_pool, &ring_kind), 1);
+    ASSERT_EQ(count_kind(front_pool, ring_kind), 1);
     const Entity* ring = nullptr;
     for (const Entity* e = front_pool.active_head; e; e = e->next)
         if (e->kind == &ring_kind)
@@ -239,7 +229,7 @@ TEST_F(ShotsTest, SideShotFizzlesAfterTwoHundredTicks)
     // A freed slot is left alone afterwards.
     shots_update();
     EXPECT_EQ(shots[0].life, 0);
-    EXPECT_EQ(count_kind(front_pool, &ring_kind), 1);
+    EXPECT_EQ(count_kind(front_pool, ring_kind), 1);
 }
 
 TEST_F(ShotsTest, OwnShotStrikingTheGroundBesideTheSaucerDamagesIt)
@@ -261,10 +251,10 @@ TEST_F(ShotsTest, OwnShotStrikingTheGroundBesideTheSaucerDamagesIt)
     EXPECT_LE(saucer.tilt, -30.0 + 20.0 + 5.0);
     // Both bursts: the small one, then the big one thrown in front of the saucer (5 sparks,
     // after the 5 of the hit's own sparks).
-    EXPECT_EQ(count_kind(mid_pool, &spark_kind), 3);
-    EXPECT_EQ(count_kind(front_pool, &spark_kind), 5 + 5);
-    EXPECT_EQ(count_kind(mid_pool, &flash_kind), 2);
-    EXPECT_EQ(count_kind(mid_pool, &scorch_kind), 2);
+    EXPECT_EQ(count_kind(mid_pool, spark_kind), 3);
+    EXPECT_EQ(count_kind(front_pool, spark_kind), 5 + 5);
+    EXPECT_EQ(count_kind(mid_pool, flash_kind), 2);
+    EXPECT_EQ(count_kind(mid_pool, scorch_kind), 2);
 }
 
 TEST_F(ShotsTest, ShotStrikingTheGroundFarFromTheSaucerLeavesItAlone)

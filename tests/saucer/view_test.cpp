@@ -7,104 +7,45 @@
 
 #include "gfx/view.h"
 #include "saucer/saucer.h"
+#include "saucer_fixture.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "sortie/camera.h"
 #include "sound/sound.h"
-#include "sound/sound_voices.h"
 #include "support/allegro_start.h"
+#include "support/fake_voices.h"
 
 #include <allegro.h>
 
 namespace {
 
 // ---------------------------------------------------------------------------------------
-// A fake voice layer: hands out voice numbers from 5 up and records what the bank asks of it.
+// The engine, heard through the fake voice layer with its voices numbered from 5.
 
-struct FakeVoices {
-    struct Play {
-        const SAMPLE* sample;
-        int frequency;
-        int loop;
-    };
-    std::vector<Play> plays;
-    std::vector<int> frequencies;   // set_frequency calls, in Hz
-    int next_voice = 5;
-    int live_voice = -1;            // the voice still playing, -1 when it has ended
-    const SAMPLE* live_sample = nullptr;
-    int playmode = -1;
-};
-
-FakeVoices fake;
-
-int fake_play(const SAMPLE* sample, int, int, int frequency, int loop)
-{
-    fake.plays.push_back({sample, frequency, loop});
-    fake.live_voice = fake.next_voice++;
-    fake.live_sample = sample;
-    return fake.live_voice;
-}
-SAMPLE* fake_check(int voice)
-{
-    return voice == fake.live_voice ? const_cast<SAMPLE*>(fake.live_sample) : nullptr;
-}
-void fake_set_pan(int, int) {}
-void fake_set_frequency(int, int frequency) { fake.frequencies.push_back(frequency); }
-void fake_set_volume(int, int) {}
-void fake_set_playmode(int, int mode) { fake.playmode = mode; }
-void fake_stop(int voice)
-{
-    if (voice == fake.live_voice)
-        fake.live_voice = -1;
-}
-void fake_deallocate(int) {}
-void fake_set_priority(int, int) {}
-int fake_sample_frequency(const SAMPLE*) { return 20000; }
-
-constexpr SoundVoices kFakeVoices = {
-    .play = fake_play,
-    .check = fake_check,
-    .set_pan = fake_set_pan,
-    .set_frequency = fake_set_frequency,
-    .set_volume = fake_set_volume,
-    .set_playmode = fake_set_playmode,
-    .stop = fake_stop,
-    .deallocate = fake_deallocate,
-    .set_priority = fake_set_priority,
-    .sample_frequency = fake_sample_frequency,
-};
+// The engine sample's recorded rate, so a refresh in Hz can be told from one in thousandths.
+constexpr int kHumRate = 20000;
 
 // A flying saucer high over the middle of the world, heard through the fake voices.
 class EngineTest : public ::testing::Test {
 protected:
-    SAMPLE* hum = nullptr;
-    SAMPLE* previous_sample = nullptr;
-    const SoundVoices* previous_voices = nullptr;
+    FakeVoiceLayer voices;
 
     void SetUp() override
     {
         test_allegro_start();
         settings_defaults();
-        fake = FakeVoices{};
-        hum = create_sample(16, 0, 20000, 64);
-        previous_sample = sound_put_sample(SFX_SAUCER2, hum);
-        previous_voices = sound_use_voices(&kFakeVoices);
+        fake_voices_set_rate(SFX_SAUCER2, kHumRate);
+        fake_voices_number_from(5);
         saucer_reset();
-        fake = FakeVoices{};
-        saucer.landed = 0;
-        saucer.gear = 0;
-        saucer.x = 2000.0;
-        saucer.y = 200.0;
+        fake_voices_clear();
+        fly_level(2000.0, 200.0);
         centre_x = 2000.0;
     }
 
     void TearDown() override
     {
         saucer_engine_voice = sound_stop_voice(saucer_engine_voice);
-        sound_use_voices(previous_voices);
-        sound_put_sample(SFX_SAUCER2, previous_sample);
-        destroy_sample(hum);
     }
 
     // The level the engine revs towards, worked out by hand from speed and height.
@@ -118,24 +59,25 @@ TEST_F(EngineTest, VoiceStartsLoopingThenFollowsThePitch)
 {
     saucer.vx = 3.5;
     saucer_engine_sound();
-    ASSERT_EQ(fake.plays.size(), 1u);
-    EXPECT_EQ(fake.plays[0].sample, hum);
-    EXPECT_EQ(fake.plays[0].loop, 1);
+    ASSERT_EQ(fake_voices_plays().size(), 1u);
+    EXPECT_EQ(fake_voices_plays()[0].sample, SFX_SAUCER2);
+    EXPECT_EQ(fake_voices_plays()[0].loop, 1);
     // Revving up from rest: 0.03 in the first tick, pitch 1.03 of the recorded one.
-    EXPECT_EQ(fake.plays[0].frequency, 1030);
+    EXPECT_EQ(fake_voices_plays()[0].frequency, 1030);
     EXPECT_EQ(saucer_engine_voice, 5);
 
     saucer_engine_sound();
-    EXPECT_EQ(fake.plays.size(), 1u);
-    ASSERT_EQ(fake.frequencies.size(), 1u);
-    EXPECT_EQ(fake.frequencies[0], static_cast<int>(20000 * 1.06f));
-    EXPECT_EQ(fake.playmode, PLAYMODE_LOOP);
+    EXPECT_EQ(fake_voices_plays().size(), 1u);
+    const std::vector<int> frequencies = fake_voices_values_of(FAKE_SET_FREQUENCY);
+    ASSERT_EQ(frequencies.size(), 1u);
+    EXPECT_EQ(frequencies[0], static_cast<int>(kHumRate * 1.06f));
+    EXPECT_EQ(fake_voice(5).playmode, PLAYMODE_LOOP);
     EXPECT_EQ(saucer_engine_voice, 5);
 
     // The voice was lost (taken by the library): the next tick starts a new one.
-    fake.live_voice = -1;
+    fake_voices_end(5);
     saucer_engine_sound();
-    EXPECT_EQ(fake.plays.size(), 2u);
+    EXPECT_EQ(fake_voices_plays().size(), 2u);
     EXPECT_EQ(saucer_engine_voice, 6);
 }
 
@@ -186,26 +128,26 @@ TEST_F(EngineTest, LandedEngineIdlesDownWithinFiftyTicks)
     saucer_engine_sound();
     EXPECT_EQ(saucer.engine_rev, 0.0f);
     // Idling on the ground, the engine still hums at its recorded pitch.
-    EXPECT_EQ(fake.frequencies.back(), 20000);
+    EXPECT_EQ(fake_voices_values_of(FAKE_SET_FREQUENCY).back(), kHumRate);
 }
 
 TEST_F(EngineTest, HitEngineWindsDownAndKeepsItsLastVoice)
 {
     saucer.damage = 1;
     saucer_engine_sound();
-    ASSERT_EQ(fake.plays.size(), 1u);
+    ASSERT_EQ(fake_voices_plays().size(), 1u);
     EXPECT_FLOAT_EQ(saucer.engine_pitch, 0.995f);
 
     for (int i = 1; i < 200; ++i)
         saucer_engine_sound();
     EXPECT_NEAR(saucer.engine_pitch, 0.0f, 1e-5);
-    std::size_t calls = fake.frequencies.size();
+    const int calls = fake_voices_count(FAKE_SET_FREQUENCY);
     for (int i = 0; i < 50; ++i)
         saucer_engine_sound();
     EXPECT_EQ(saucer.engine_pitch, 0.0f);
     // Silent: the voice is neither touched nor restarted, and the owner keeps its number.
-    EXPECT_EQ(fake.frequencies.size(), calls);
-    EXPECT_EQ(fake.plays.size(), 1u);
+    EXPECT_EQ(fake_voices_count(FAKE_SET_FREQUENCY), calls);
+    EXPECT_EQ(fake_voices_plays().size(), 1u);
     EXPECT_EQ(saucer_engine_voice, 5);
 }
 
@@ -214,7 +156,7 @@ TEST_F(EngineTest, GoneSaucerPlaysNoEngine)
     saucer.exit_phase = 3;
     for (int i = 0; i < 10; ++i)
         saucer_engine_sound();
-    EXPECT_TRUE(fake.plays.empty());
+    EXPECT_TRUE(fake_voices_plays().empty());
     EXPECT_EQ(saucer_engine_voice, kNoVoice);
 }
 
@@ -232,10 +174,7 @@ protected:
         settings_defaults();
         input_use_script(&script);
         saucer_reset();
-        saucer.landed = 0;
-        saucer.gear = 0;
-        saucer.x = 2000.0;
-        saucer.y = 200.0;
+        fly_level(2000.0, 200.0);
         zoom_set(0);
         camera_place(saucer.x);
         view_focus_reset();

@@ -17,8 +17,8 @@
 #include "sortie/palette.h"
 #include "sortie/rules.h"
 #include "people/people.h"
-#include "sound/sound_voices.h"
 #include "support/allegro_start.h"
+#include "support/fake_voices.h"
 #include "support/recording_filler.h"
 #include "support/scenario.h"
 #include "world/entity.h"
@@ -27,29 +27,6 @@
 #include <allegro.h>
 
 namespace {
-
-// A voice layer that plays nothing and remembers what was stopped.
-std::vector<int> stopped_voices;
-
-int fake_play(const SAMPLE*, int, int, int, int) { return kNoVoice; }
-SAMPLE* fake_check(int) { return nullptr; }
-void fake_voice_int(int, int) {}
-void fake_stop(int voice) { stopped_voices.push_back(voice); }
-void fake_voice(int) {}
-int fake_sample_frequency(const SAMPLE*) { return 22050; }
-
-constexpr SoundVoices kSilentVoices = {
-    .play = fake_play,
-    .check = fake_check,
-    .set_pan = fake_voice_int,
-    .set_frequency = fake_voice_int,
-    .set_volume = fake_voice_int,
-    .set_playmode = fake_voice_int,
-    .stop = fake_stop,
-    .deallocate = fake_voice,
-    .set_priority = fake_voice_int,
-    .sample_frequency = fake_sample_frequency,
-};
 
 std::vector<std::string> steps_seen;
 void record_step(const char* step) { steps_seen.push_back(step); }
@@ -60,8 +37,6 @@ protected:
     {
         test_allegro_start();
         set_color_depth(32);
-        previous_voices = sound_use_voices(&kSilentVoices);
-        stopped_voices.clear();
         steps_seen.clear();
         settings_defaults();
         draw_buffer = nullptr;   // view units straight into the recorded vertices
@@ -72,11 +47,10 @@ protected:
     void TearDown() override
     {
         state_switch(&none_screen);
-        sound_use_voices(previous_voices);
         game_tick_trace = nullptr;
         flash_timer = 0;
     }
-    const SoundVoices* previous_voices = nullptr;
+    FakeVoiceLayer voices;
 };
 
 // ---- The tick ----
@@ -163,7 +137,7 @@ TEST_F(GameScreen, LeavingStopsTheEngineVoice)
     saucer_engine_voice = 5;
     state_switch(&none_screen);
     EXPECT_EQ(saucer_engine_voice, kNoVoice);
-    EXPECT_EQ(stopped_voices, std::vector<int>{5});
+    EXPECT_EQ(fake_voices_voices_of(FAKE_STOP), std::vector<int>{5});
 }
 
 // ---- Keys, through the real loop and scripted input ----
@@ -191,7 +165,7 @@ TEST(GameScreenKeys, KeysOfTheGameScreen)
         {.what = "ESC under a menu", .scancode = KEY_ESC, .character = 27, .menu = kTrue, .fps_toggled = false,
          .quits = false, .world_moves = false},
     };
-    const SoundVoices* previous = sound_use_voices(&kSilentVoices);
+    FakeVoiceLayer voices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scenario_start();
@@ -207,7 +181,6 @@ TEST(GameScreenKeys, KeysOfTheGameScreen)
         EXPECT_EQ(!steps_seen.empty(), c.world_moves);
         scenario_switch(&none_screen);
     }
-    sound_use_voices(previous);
     draw_buffer = nullptr;
     menu_open = 0;
     quit_requested = 0;
@@ -424,7 +397,7 @@ TEST(GameScreenFrame, ZoomedOutFrameShowsBarsAroundTheBand)
         {.mode = LETTERBOX_TINTED, .top = {0, 100, 205}, .bottom = {157, 105, 70}},
         {.mode = LETTERBOX_OFF, .top = {0, 128, 255}, .bottom = {177, 135, 90}},
     };
-    const SoundVoices* previous = sound_use_voices(&kSilentVoices);
+    FakeVoiceLayer voices;
     for (const Case& c : cases) {
         scenario_start();
         settings[SET_LETTERBOX].value = c.mode;
@@ -439,7 +412,6 @@ TEST(GameScreenFrame, ZoomedOutFrameShowsBarsAroundTheBand)
         scenario_switch(&none_screen);
     }
     settings_defaults();
-    sound_use_voices(previous);
     draw_buffer = nullptr;
 }
 

@@ -132,6 +132,16 @@ void scenario_tick(int n)
     }
 }
 
+int scenario_tick_until(bool (*done)(), int limit)
+{
+    int ran = 0;
+    while (!done() && ran < limit) {
+        scenario_tick();
+        ++ran;
+    }
+    return ran;
+}
+
 void scenario_draw() { loop_frame_draw(harness_loop); }
 
 Rgb scenario_pixel(int x, int y)

@@ -15,6 +15,7 @@
 //   scenario_switch(&game_screen);          // leave the current screen, enter this one
 //   scenario_hold_buttons(BUTTON_LEFT);     // the key behind each button bit is held
 //   scenario_tick(50);
+//   int t = scenario_tick_until([] { return saucer.landed != 0; }, 500);
 //   scenario_release_all();
 //   scenario_type(KEY_ESC, 27);             // delivered on the next tick
 //   scenario_tick();
@@ -58,6 +59,8 @@ void scenario_release_all();   // keys, joystick buttons and stick
 void scenario_type(int scancode, int character);
 
 void scenario_tick(int n = 1);
+// Ticks until done() holds (checked before each tick), at most limit; returns the ticks run.
+int scenario_tick_until(bool (*done)(), int limit);
 // One frame of the current screen, with the frame-rate overlay, into the memory bitmap.
 void scenario_draw();
 
