@@ -1,6 +1,7 @@
 // Entry point: brings the library and the game up in a fixed order, runs the loop, shuts down.
 #include "gfx/pen.h"
 #include "gfx/text.h"
+#include "shell/display_check.h"
 #include "shell/loop.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
@@ -10,6 +11,7 @@
 #include "sound/sound.h"
 #include "world/rng.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include <allegro.h>
@@ -69,6 +71,12 @@ void shutdown()
 
 int main()
 {
+    // Without an X display the library cannot even start its timer: say so and stop, with
+    // nothing saved, as any other failed start.
+    if (!display_available()) {
+        std::fputs("Vorplex needs an X display: DISPLAY is not set or cannot be opened.\n", stderr);
+        return -1;
+    }
     start_library();
     set_config_file("vorplex.cfg");
     settings_load();
