@@ -7,7 +7,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 tools/install_deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target vorplex sfx
 cd build
 exec ./vorplex
