@@ -3,8 +3,8 @@
 # Usage: tools/install_deps.sh build|test
 set -euo pipefail
 
-build_packages=(g++ cmake make pkg-config liballegro4-dev)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev)
+build_packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
