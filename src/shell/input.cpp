@@ -3,8 +3,6 @@
 
 #include "shell/settings.h"
 
-// The library's old compatibility macros (joy_left ...) would rewrite the script's fields.
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 int buttons = 0;
@@ -60,7 +58,7 @@ struct StickState {
 StickState source_stick()
 {
     if (script)
-        return {script->joy_left, script->joy_right, script->joy_up, script->joy_down};
+        return {script->stick_left, script->stick_right, script->stick_up, script->stick_down};
     if (joy[0].num_sticks < 1)
         return {};
     const JOYSTICK_STICK_INFO& stick = joy[0].stick[0];

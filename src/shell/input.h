@@ -24,15 +24,15 @@ int input_poll();
 bool input_key_held(int scancode);
 
 // Scripted input for tests: while a script is installed, input_poll and input_key_held
-// read it instead of the library. A file that includes <allegro.h> and uses the joy_ fields
-// defines ALLEGRO_NO_COMPATIBILITY first: the library's old joy_left ... macros clash with them.
+// read it instead of the library. (The stick fields are not called joy_left ...: the library
+// has old macros of those names.)
 struct InputScript {
     bool held[128];          // held keys by library scancode
     int typed[64];           // queued readkey() values (scancode * 256 + character)
     int typed_count;         // values queued in typed[]
     int typed_next;          // next value to deliver
     unsigned joy_buttons;    // bit b set: joystick button b held
-    bool joy_left, joy_right, joy_up, joy_down;
+    bool stick_left, stick_right, stick_up, stick_down;
 };
 
 void input_use_script(InputScript* script);  // nullptr: back to the library

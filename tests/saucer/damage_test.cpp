@@ -20,7 +20,6 @@
 
 #include <cmath>
 
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {

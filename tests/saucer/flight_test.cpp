@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {

@@ -22,7 +22,6 @@
 #include "world/entity.h"
 #include "world/rng.h"
 
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {

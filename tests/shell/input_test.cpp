@@ -6,7 +6,6 @@
 
 #include <initializer_list>
 
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {
@@ -63,10 +62,10 @@ protected:
     void set_joy(const Joy& j)
     {
         script.joy_buttons = j.buttons;
-        script.joy_left = j.left;
-        script.joy_right = j.right;
-        script.joy_up = j.up;
-        script.joy_down = j.down;
+        script.stick_left = j.left;
+        script.stick_right = j.right;
+        script.stick_up = j.up;
+        script.stick_down = j.down;
     }
 
     void run(std::initializer_list<Step> steps)
@@ -155,7 +154,7 @@ TEST_F(InputTest, DisabledJoystickIsNotReadAndKeepsItsFirstButton)
 
     settings[SET_JOY_ENABLED].value = 0;
     set_joy(button({0, 1, 2, 3}));
-    script.joy_left = true;
+    script.stick_left = true;
     EXPECT_EQ(input_poll(), 0);
     EXPECT_EQ(key_code, 0);
     EXPECT_EQ(joy_first_button, 2);

@@ -12,7 +12,6 @@
 #include "support/allegro_start.h"
 #include "world/rng.h"
 
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {
@@ -117,7 +116,7 @@ void scenario_release_all()
     for (bool& held : script.held)
         held = false;
     script.joy_buttons = 0;
-    script.joy_left = script.joy_right = script.joy_up = script.joy_down = false;
+    script.stick_left = script.stick_right = script.stick_up = script.stick_down = false;
 }
 
 void scenario_type(int scancode, int character) { input_script_type(&script, scancode, character); }

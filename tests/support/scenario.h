@@ -24,9 +24,7 @@
 //   EXPECT_EQ(sky, (Rgb{0, 0, 0}));
 //
 // Joystick: scenario_input() is the installed script; set joy_buttons (bit b: button b held)
-// and the stick fields, and the joy_enabled setting. In a file that includes <allegro.h>,
-// define ALLEGRO_NO_COMPATIBILITY before it: the library's old macros joy_left, joy_right,
-// joy_up and joy_down would otherwise rewrite the script's field names.
+// and the stick fields, and the joy_enabled setting.
 #pragma once
 
 #include <cstdint>

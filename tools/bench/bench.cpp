@@ -29,8 +29,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-// The input script's joy_left ... fields clash with the library's old macros of those names.
-#define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
 namespace {
