@@ -17,8 +17,6 @@ Hill hills[kHillCount];
 
 namespace {
 
-constexpr double kGroundTop = 370.0;   // the ground band is y 370 to 480
-
 constexpr int kBlack = 0;
 constexpr int kSky = 11;
 constexpr int kTintedSky = 12;

@@ -5,6 +5,7 @@
 #include "gfx/view.h"
 #include "sortie/palette.h"
 #include "world/rng.h"
+#include "world/world.h"
 
 Cloud clouds[kCloudCount];
 
@@ -42,7 +43,6 @@ static_assert(sizeof(kCloudRowOf) / sizeof(kCloudRowOf[0]) == kCloudCount);
 
 constexpr double kDrift = 3.0;            // cloud units per tick before the row's divisor
 constexpr double kWrapStartPerScale = 750.0;   // a wrapped cloud starts this far left, times puff scale
-constexpr double kGroundLine = 370.0;     // clouds hang above the top of the ground band
 constexpr double kPuffRadiusMin = 10.0;
 constexpr double kPuffRadiusSpread = 20.0;
 constexpr double kPuffLiftSpread = 20.0;
@@ -107,7 +107,7 @@ void clouds_draw_row(int row, double k)
     for (const Cloud& c : clouds) {
         if (c.row != row)
             continue;
-        pen_move_to((c.x * k - scroll_x) / rule.divisor, band_top + kGroundLine - k * c.y);
+        pen_move_to((c.x * k - scroll_x) / rule.divisor, band_top + kGroundTop - k * c.y);
         pen_step(c.radius[0], 0.0);
         for (int i = 0; i < kCloudPuffs; ++i) {
             pen_push();

@@ -3,6 +3,7 @@
 
 constexpr int kPeopleTotal = 64;
 
+// The counters of this game; people_reset clears them at every game set-up.
 extern int people_alive;
 extern int people_lost;
 extern int people_saved;

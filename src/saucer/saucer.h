@@ -35,8 +35,17 @@ extern Saucer saucer;
 
 // The saucer's lowest point never goes below this line; ground contact happens on it.
 constexpr double kSaucerGroundLine = 410.0;
+// Gear extension steps, one per tick, from retracted (0) to fully down.
+constexpr int kSaucerGearDown = 75;
+// Damage levels: the third hit starts the explosion; the first explosion burst destroys it.
+constexpr int kSaucerDying = 3;
+constexpr int kSaucerDestroyed = 4;
 // Palette entry (48, 48, 64): the lower hull, and the shards it breaks into.
 constexpr int kSaucerHullColour = 34;
+// Palette entry (128, 0, 128): the dome, whose pieces fly off at the second hit.
+constexpr int kSaucerDomeColour = 30;
+// The auto-zoom's rate for a fresh saucer: a slow drift back in.
+constexpr double kZoomRateStart = -0.00025;
 
 // Thrust applied in this tick's control step; read by the drift.
 extern int thrust_x;

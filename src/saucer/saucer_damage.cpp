@@ -1,7 +1,6 @@
 // The saucer's hits, its crippled fall, the explosion and wreck timers, and its departure at
 // the end of the game.
 #include "effects/effects.h"
-#include "gfx/degrees.h"
 #include "gfx/view.h"
 #include "saucer/passengers.h"
 #include "saucer/saucer.h"
@@ -14,27 +13,21 @@
 #include "world/entity.h"
 #include "world/kinds.h"
 #include "world/rng.h"
-
-#include <cmath>
+#include "world/world.h"
 
 #include <allegro.h>
 
 namespace {
 
-constexpr int kDying = 3;              // the third hit: the explosion follows
-constexpr int kDestroyed = 4;          // from the first explosion burst on
 constexpr int kDeathTicks = 20;        // from the third hit to the explosion sample
 constexpr int kWreckAfterExplosion = 200;
 constexpr int kPassengersLostAt = 200; // a crippled wreck loses its passengers at this count
 constexpr int kFlashTicks = 10;        // the sky flashes after a hit
 constexpr int kExplosionPriority = 192;
-constexpr double kWorldMiddle = 2240.0;
+constexpr double kWorldMiddle = kWorldWidth / 2.0;
 constexpr double kExitSpeed = 0.06;    // the departure's direction and pace
 constexpr double kExitFullScale = 8.0;
 constexpr double kExitGoneScale = 0.5;
-
-// Palette entry (128, 0, 128): the dome, whose pieces fly off at the second hit.
-constexpr int kSaucerDomeColour = 30;
 
 // The shards thrown off by the first and the second hit, by the new damage.
 struct HitShards {
@@ -48,6 +41,8 @@ constexpr HitShards kHitShards[] = {
     {.colour = kSaucerHullColour, .speed = 5, .count = 7, .two_tone = 9},   // damage 1
     {.colour = kSaucerDomeColour, .speed = 6, .count = 10, .two_tone = 5},  // damage 2
 };
+static_assert(sizeof(kHitShards) / sizeof(kHitShards[0]) == kSaucerDying - 1,
+              "one row per hit before the last");
 
 // One of the three explosion bursts; the first one destroys the saucer.
 void explosion_burst()
@@ -61,7 +56,7 @@ void explosion_burst()
     fx_shards_orange_green(px, py, 7, 360, 10, 5);
     fx_smoke_purple(px, py, 1, 4, 3, LAYER_FRONT);
     fx_hit(px, py, 2, LAYER_FRONT);
-    saucer.damage = kDestroyed;
+    saucer.damage = kSaucerDestroyed;
     flash_timer = kFlashTicks;
     saucer_lose_passengers();
 }
@@ -102,7 +97,7 @@ void wreck_smoke()
 void wreck_countdown()
 {
     saucer.wreck_timer -= 1;
-    if (saucer.damage < kDying && game_clock % 8 == 0) {
+    if (saucer.damage < kSaucerDying && game_clock % 8 == 0) {
         wreck_smoke();
     }
     // ENTER, or KEY_TILDE (which any joystick button also gives), brings the next saucer now.
@@ -191,7 +186,7 @@ int saucer_hit_by(double px, double py, double pr)
     }
     saucer_damage();
     saucer.tilt += rng_range(rng_current, -5, 5);
-    if (saucer.damage < kDying) {
+    if (saucer.damage < kSaucerDying) {
         const HitShards& s = kHitShards[saucer.damage - 1];
         fx_shards(px, py, 7, 360, s.speed, palette[s.colour], s.count);
         fx_shards_orange_green(px, py, 5, 360, 7, s.two_tone);
@@ -205,12 +200,12 @@ int saucer_hit_by(double px, double py, double pr)
 
 int saucer_out_of_play()
 {
-    return saucer.damage == kDestroyed || saucer.immune ? 1 : 0;
+    return saucer.damage == kSaucerDestroyed || saucer.immune ? 1 : 0;
 }
 
 void saucer_damage()
 {
-    if (saucer.damage < kDying) {
+    if (saucer.damage < kSaucerDying) {
         sound_play_at(saucer.damage == 0 ? SFX_SAUCEHIT : SFX_HIT2, 1.0f, centre_x, 1000, 0);
         saucer.damage += 1;
     }
@@ -227,8 +222,11 @@ void saucer_damage()
 
 void saucer_random_point(double heading, double distance, double* px, double* py)
 {
-    *px = saucer.x + distance * std::sin(heading * kDegToRad);
-    *py = saucer.y - distance * std::cos(heading * kDegToRad);
+    double dx = 0.0;
+    double dy = 0.0;
+    polar_to_velocity(heading, distance, &dx, &dy);
+    *px = saucer.x + dx;
+    *py = saucer.y + dy;
 }
 
 void saucer_damage_step()

@@ -19,19 +19,15 @@ namespace {
 // The saucer's own palette entries.
 constexpr int kPaletteWhite = 28;        // (255, 255, 255)
 constexpr int kPaletteGlint = 29;        // (255, 128, 255)
-constexpr int kPaletteDome = 30;         // (128, 0, 128)
 constexpr int kPaletteDomeShade = 31;    // (64, 0, 64)
 constexpr int kPaletteUpperBand = 32;    // (176, 176, 208)
 constexpr int kPaletteRim = 33;          // (224, 224, 255)
-constexpr int kPaletteHull = 34;         // (48, 48, 64)
 constexpr int kPaletteRamp = 35;         // (12, 12, 16)
 constexpr int kPaletteLeg = 38;          // (22, 22, 26)
 
-constexpr double kGearFull = 75.0;
 constexpr double kRampFull = 50.0;
 constexpr int kGearHousingTicks = 10;    // the strut's housing opens over the first ticks of gear
 constexpr double kGlintHeading = -35.0;  // the glint stays up and to the left at any tilt
-constexpr double kFlashTicks = 8.0;      // a gun flash starts at 8 and counts down
 constexpr double kFlashRadius = 7.0;
 
 // The vanishing burst flickers at random every frame. It draws from its own seed so that
@@ -43,7 +39,7 @@ int colour_scaled(double r, double g, double b, double f)
     return makecol(static_cast<int>(r * f), static_cast<int>(g * f), static_cast<int>(b * f));
 }
 
-double gear_fraction() { return saucer.gear / kGearFull; }
+double gear_fraction() { return saucer.gear / static_cast<double>(kSaucerGearDown); }
 
 void fill_from_home(const double (*points)[2], int count, int colour)
 {
@@ -78,7 +74,7 @@ void vanishing_burst()
 void dome()
 {
     pen_forward(5);
-    pen_set_colour(palette[kPaletteDome]);
+    pen_set_colour(palette[kSaucerDomeColour]);
     draw_ngon_arc(8, 180, 8);
     pen_set_colour(palette[kPaletteDomeShade]);
     draw_ngon_arc(6, 180, 8);
@@ -162,7 +158,7 @@ void gun_flashes()
             continue;
         pen_push();
         pen_step(kMuzzle[gun][0], kMuzzle[gun][1]);
-        double f = saucer.gun_flash[gun] / kFlashTicks;
+        double f = saucer.gun_flash[gun] / static_cast<double>(kGunFlashTicks);
         int w = static_cast<int>(255 - 255 * f);
         pen_set_colour(makecol(w, 255, w));
         pen_set_heading(game_clock);   // one degree per tick
@@ -179,7 +175,7 @@ void saucer_draw()
     constexpr double kLowerHull[][2] = {{-20, 0}, {0, -8}, {20, 0}};
     constexpr double kRim[][2] = {{-12, 2.5}, {-20, 0}, {20, 0}, {12, 2.5}};
 
-    if (saucer.damage > 3)
+    if (saucer.damage >= kSaucerDestroyed)
         return;
 
     pen_move_to(saucer.x - scroll_x, saucer.y + saucer.sink * saucer.scale + band_top);
@@ -200,7 +196,7 @@ void saucer_draw()
         ramp();
         pen_pop();
     }
-    fill_from_home(kLowerHull, 3, palette[kPaletteHull]);
+    fill_from_home(kLowerHull, 3, palette[kSaucerHullColour]);
     fill_from_home(kRim, 4, palette[kPaletteRim]);
     if (saucer.gear > 0)
         central_strut();

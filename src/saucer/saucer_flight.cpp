@@ -36,8 +36,6 @@ namespace {
 constexpr double kStartX = 4400.0;
 constexpr double kStartY = 387.5;      // on its extended gear: 387.5 + 15 x 1.5 = 410
 constexpr double kStartScale = 1.5;
-constexpr int kGearDown = 75;          // gear extension steps, one per tick
-constexpr int kDestroyed = 4;          // damage from the first explosion burst on
 
 constexpr double kThrust = 0.06;       // speed change per tick of a held direction
 constexpr double kTiltRate = 0.8;      // tilt per tick of steering, and its relaxation
@@ -266,11 +264,11 @@ void saucer_reset()
     saucer.hit_radius = 20.0;
     saucer.bottom = 15.0;
     saucer.landed = kTrue;
-    saucer.gear = kGearDown;
+    saucer.gear = kSaucerGearDown;
     saucer.engine_pitch = 1.0f;
     shots_clear();
     view_focus_reset();
-    zoom_rate = -0.00025;
+    zoom_rate = kZoomRateStart;
     if (people_remaining() != 0) {
         message_show(sortie_name(), 0.5, 5.0, 150, 125);
     }
@@ -281,7 +279,7 @@ void saucer_update()
 {
     saucer_controls();
     // A destroyed saucer's gear, position and shots stay as they are until the next saucer.
-    if (saucer.damage < kDestroyed) {
+    if (saucer.damage < kSaucerDestroyed) {
         saucer_gear_step();
         if (saucer.exit_phase != 0) {
             saucer_exit_step();
@@ -338,13 +336,13 @@ bool gear_wanted()
 void saucer_gear_step()
 {
     if (gear_wanted()) {
-        saucer.gear = std::min(saucer.gear + 1, kGearDown);
+        saucer.gear = std::min(saucer.gear + 1, kSaucerGearDown);
     } else if (saucer.gear > 0) {
         saucer.gear -= 1;
     }
     saucer_ramp_step();
     // 7.5 with the gear in, 15 with it down and level, up to 22.5 down at full tilt.
-    const double g = saucer.gear / static_cast<double>(kGearDown);
+    const double g = saucer.gear / static_cast<double>(kSaucerGearDown);
     saucer.bottom = 7.5 * (g + 1) + 7.5 * g * std::fabs(saucer.tilt) / kTiltLimit;
 }
 
@@ -370,7 +368,7 @@ void saucer_move()
 
     if (saucer.y + saucer.bottom * saucer.scale >= kSaucerGroundLine) {
         saucer.y = kSaucerGroundLine - saucer.bottom * saucer.scale;
-        if (saucer.gear == kGearDown) {
+        if (saucer.gear == kSaucerGearDown) {
             gear_contact();
         } else {
             ground_impact();

@@ -13,12 +13,11 @@
 // zoom_rate is set by saucer_reset and changed only by the auto-zoom.
 double focus_x = 0.0;
 double focus_dist = 0.0;
-double zoom_rate = -0.00025;
+double zoom_rate = kZoomRateStart;
 // The engine's looping voice; stopped by saucer_reset, the departure and the game screen's leave.
 int saucer_engine_voice = kNoVoice;
 
 namespace {
-
 
 // Engine: the target revving level rises with horizontal speed (2/7 per unit), height above
 // the ground line (1/410 per unit) and vertical speed.

@@ -8,7 +8,6 @@
 #include "enemies/emplacements.h"
 #include "enemies/jets.h"
 #include "enemies/tank.h"
-#include "gfx/degrees.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "people/people.h"
@@ -32,7 +31,6 @@ enum : int { GUN_BOTTOM = 0, GUN_LEFT = 1, GUN_RIGHT = 2 };
 
 constexpr int kShotLife = 200;
 constexpr int kGunCooldownTicks = 25;   // at most four shots a second from each gun
-constexpr int kGunFlashTicks = 8;
 constexpr double kSideShotSpeed = 6.0;
 constexpr double kBottomShotSpeed = 4.0;
 constexpr double kBottomGunLean = 6.0;        // degrees of lean per unit of horizontal speed
@@ -86,8 +84,11 @@ void launch(Shot& shot, int gun)
 
     sound_play_at(SFX_SHOT, 1.0f, centre_x, 1000 + rng_next(rng_current) % kShotPitchSpread, 0);
 
+    // The tip starts at the muzzle, reach units out along the heading.
     double reach = std::fabs(saucer.scale * offset) + kMuzzleClearance;
-    double h = heading * kDegToRad;
+    double dx = 0.0;
+    double dy = 0.0;
+    polar_to_velocity(heading, reach, &dx, &dy);
     double vx = 0.0;
     double vy = 0.0;
     polar_to_velocity(heading, speed, &vx, &vy);
@@ -95,8 +96,8 @@ void launch(Shot& shot, int gun)
     shot.gun = gun;
     shot.life = kShotLife;
     shot.heading = heading;
-    shot.x = saucer.x + reach * std::sin(h);
-    shot.y = saucer.y - reach * std::cos(h);
+    shot.x = saucer.x + dx;
+    shot.y = saucer.y + dy;
     shot.vx = vx + saucer.vx;
     shot.vy = vy + saucer.vy;
     shot.age = 0;

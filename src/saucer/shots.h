@@ -13,6 +13,8 @@ struct Shot {
 
 constexpr int kShotSlots = 32;
 constexpr int kGunCount = 3;
+// A gun's muzzle flash starts at this many ticks and counts down with the shots.
+constexpr int kGunFlashTicks = 8;
 
 extern Shot shots[kShotSlots];
 extern int gun_cooldown[kGunCount];

@@ -17,7 +17,6 @@ namespace {
 constexpr int kJoyNewButtonCode = KEY_TILDE;   // a button newly became the lowest held one
 constexpr int kJoyMenuCode = KEY_TAB;          // the pause button is held
 constexpr int kNoButton = -1;
-constexpr int kJoyButtonsMax = 32;
 
 // Kept for the whole run, never reset, so a held stick or button gives one event only.
 int joy_last_first = kNoButton;   // joy_first_button of the previous poll

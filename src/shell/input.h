@@ -1,6 +1,9 @@
 // Keyboard and joystick turned into held controls and one key event per tick.
 #pragma once
 
+// The joystick layer reports at most this many buttons, numbered 0 .. 31.
+constexpr int kJoyButtonsMax = 32;
+
 enum : int {
     BUTTON_LEFT = 1,
     BUTTON_RIGHT = 2,

@@ -2,6 +2,8 @@
 #include "shell/settings.h"
 
 #include "frontend/scores.h"
+#include "shell/input.h"
+#include "shell/shell.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -14,8 +16,7 @@ namespace {
 constexpr int kMissing = -1;
 
 constexpr int kLevelCount = 101;      // levels run 0 ... 100 percent
-constexpr int kButtonLast = 31;       // the joystick layer reports at most 32 buttons
-constexpr int kSwitchOn = -1;         // switches default to -1 (all bits set) when on
+constexpr int kButtonLast = kJoyButtonsMax - 1;
 
 constexpr const char* kFrameskipNames[] = {"Frame skip: 0", "Frame skip: 1", "Frame skip: 2"};
 constexpr const char* kWindowedNames[] = {"Windowed"};
@@ -67,13 +68,13 @@ bool stored_is_number(const char* key)
 bool accepted(const Option& option, int stored)
 {
     switch (option.kind) {
-    case OptionKind::Switch:
+    case OPTION_SWITCH:
         return stored == 0 || stored == 1;
-    case OptionKind::List:
+    case OPTION_LIST:
         return stored >= 0 && stored < option.count;
-    case OptionKind::Level:
+    case OPTION_LEVEL:
         return stored >= 0 && stored < kLevelCount;
-    case OptionKind::Button:
+    case OPTION_BUTTON:
         return stored >= 0 && stored <= kButtonLast;
     }
     return false;
@@ -84,37 +85,37 @@ bool accepted(const Option& option, int stored)
 // Rows in SettingId order, which is also the load order. Reset only by settings_defaults;
 // the menus write value directly, and the video mode code writes last_good.
 Option settings[] = {
-    {.key = "frameskip", .kind = OptionKind::List, .names = kFrameskipNames,
+    {.key = "frameskip", .kind = OPTION_LIST, .names = kFrameskipNames,
      .count = list_count(kFrameskipNames), .default_value = 0, .value = 0, .last_good = 0},
-    {.key = "windowed", .kind = OptionKind::Switch, .names = kWindowedNames, .count = 1,
-     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
-    {.key = "draw", .kind = OptionKind::List, .names = kDrawNames, .count = list_count(kDrawNames),
+    {.key = "windowed", .kind = OPTION_SWITCH, .names = kWindowedNames, .count = 1,
+     .default_value = kTrue, .value = kTrue, .last_good = kTrue},
+    {.key = "draw", .kind = OPTION_LIST, .names = kDrawNames, .count = list_count(kDrawNames),
      .default_value = 0, .value = 0, .last_good = 0},
-    {.key = "size", .kind = OptionKind::List, .names = kSizeNames, .count = list_count(kSizeNames),
+    {.key = "size", .kind = OPTION_LIST, .names = kSizeNames, .count = list_count(kSizeNames),
      .default_value = 2, .value = 2, .last_good = 2},
-    {.key = "depth", .kind = OptionKind::List, .names = kDepthNames,
+    {.key = "depth", .kind = OPTION_LIST, .names = kDepthNames,
      .count = list_count(kDepthNames), .default_value = 3, .value = 3, .last_good = 3},
-    {.key = "difficulty", .kind = OptionKind::List, .names = kDifficultyNames,
+    {.key = "difficulty", .kind = OPTION_LIST, .names = kDifficultyNames,
      .count = list_count(kDifficultyNames), .default_value = 1, .value = 1, .last_good = 1},
-    {.key = "autozoom", .kind = OptionKind::Switch, .names = kAutozoomNames, .count = 1,
-     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
-    {.key = "radar", .kind = OptionKind::Switch, .names = kRadarNames, .count = 1,
-     .default_value = kSwitchOn, .value = kSwitchOn, .last_good = kSwitchOn},
-    {.key = "letterbox", .kind = OptionKind::List, .names = kLetterboxNames,
+    {.key = "autozoom", .kind = OPTION_SWITCH, .names = kAutozoomNames, .count = 1,
+     .default_value = kTrue, .value = kTrue, .last_good = kTrue},
+    {.key = "radar", .kind = OPTION_SWITCH, .names = kRadarNames, .count = 1,
+     .default_value = kTrue, .value = kTrue, .last_good = kTrue},
+    {.key = "letterbox", .kind = OPTION_LIST, .names = kLetterboxNames,
      .count = list_count(kLetterboxNames), .default_value = 0, .value = 0, .last_good = 0},
-    {.key = "sound", .kind = OptionKind::Level, .names = kSoundNames, .count = kLevelCount,
+    {.key = "sound", .kind = OPTION_LEVEL, .names = kSoundNames, .count = kLevelCount,
      .default_value = 100, .value = 100, .last_good = 100},
-    {.key = "music", .kind = OptionKind::Level, .names = kMusicNames, .count = kLevelCount,
+    {.key = "music", .kind = OPTION_LEVEL, .names = kMusicNames, .count = kLevelCount,
      .default_value = 100, .value = 100, .last_good = 100},
-    {.key = "joy_enabled", .kind = OptionKind::Switch, .names = kJoyEnabledNames, .count = 1,
+    {.key = "joy_enabled", .kind = OPTION_SWITCH, .names = kJoyEnabledNames, .count = 1,
      .default_value = 0, .value = 0, .last_good = 0},
-    {.key = "joy_btn_left", .kind = OptionKind::Button, .names = kJoyLeftNames, .count = 1,
+    {.key = "joy_btn_left", .kind = OPTION_BUTTON, .names = kJoyLeftNames, .count = 1,
      .default_value = 3, .value = 3, .last_good = 3},
-    {.key = "joy_btn_mid", .kind = OptionKind::Button, .names = kJoyMidNames, .count = 1,
+    {.key = "joy_btn_mid", .kind = OPTION_BUTTON, .names = kJoyMidNames, .count = 1,
      .default_value = 2, .value = 2, .last_good = 2},
-    {.key = "joy_btn_right", .kind = OptionKind::Button, .names = kJoyRightNames, .count = 1,
+    {.key = "joy_btn_right", .kind = OPTION_BUTTON, .names = kJoyRightNames, .count = 1,
      .default_value = 1, .value = 1, .last_good = 1},
-    {.key = "joy_btn_menu", .kind = OptionKind::Button, .names = kJoyMenuNames, .count = 1,
+    {.key = "joy_btn_menu", .kind = OPTION_BUTTON, .names = kJoyMenuNames, .count = 1,
      .default_value = 0, .value = 0, .last_good = 0},
 };
 static_assert(std::size(settings) == SET_COUNT);

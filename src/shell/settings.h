@@ -22,7 +22,8 @@ enum SettingId {
     SET_COUNT
 };
 
-enum class OptionKind { Switch, List, Level, Button };
+// How a value is read and checked: on/off, an index into names, a percent, a joystick button.
+enum OptionKind { OPTION_SWITCH, OPTION_LIST, OPTION_LEVEL, OPTION_BUTTON };
 
 struct Option {
     const char* key;            // configuration key

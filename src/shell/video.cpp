@@ -6,8 +6,8 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "sortie/palette.h"
+#include "sound/sound.h"
 
-#include <cmath>
 #include <iterator>
 
 #include <allegro.h>
@@ -29,8 +29,6 @@ constexpr ModeSize kFallbackSize = {.width = 640, .height = 480};
 
 // Indexed by the depth setting; the row after the last is the desktop's own depth.
 constexpr int kDepthBits[] = {8, 16, 32};
-
-constexpr double kVolumePerPercent = 0.01 * 255;   // the sound level in percent to 0..255
 
 // The pages this file owns: with page flipping two video bitmaps, otherwise page 0 only.
 // Replaced at every mode change, released at shutdown.
@@ -99,7 +97,7 @@ void switch_in_callback()
 {
     // The flag is cleared only after the rebuild, so no frame is drawn with half a table.
     palette_build();
-    set_volume(static_cast<int>(std::trunc(setting(SET_SOUND) * kVolumePerPercent)), 0);
+    set_volume(sound_master_volume(), 0);
     switched_out.store(0, std::memory_order_relaxed);
 }
 END_OF_FUNCTION(switch_in_callback)

@@ -184,13 +184,17 @@ int sound_play_at(Sample sample, float volume, double world_x, int frequency, in
     return voices->play(handle, mix.start_volume, mix.pan, frequency, loop);
 }
 
+int sound_master_volume()
+{
+    return static_cast<int>(sound_level() * kLevelScale * kMaxVolume);
+}
+
 int sound_play_ui(Sample sample)
 {
     const SAMPLE* handle = loaded(sample);
     if (!handle)
         return 0;
-    const int volume = static_cast<int>(sound_level() * kLevelScale * kMaxVolume);
-    return voices->play(handle, volume, kPanCentre, kRecordedPitch, 0);
+    return voices->play(handle, sound_master_volume(), kPanCentre, kRecordedPitch, 0);
 }
 
 int sound_loop_update(int voice, Sample sample, float volume, double world_x, float pitch, int loop)

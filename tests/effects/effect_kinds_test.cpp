@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects_fixture.h"
+#include "gfx/degrees.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "landscape/home_base.h"
@@ -298,6 +299,49 @@ TEST_F(EffectDrawTest, ShardIsAPolygonOfItsSize)
     }
 }
 
+// Smoke and dirt are pentagons of their size in the colour they have faded to; a ring is a
+// ten-sided polygon of 25 times its size in the cool flicker. Each is centred on its point in
+// the view and turned to its angle: the first vertex lies a quarter turn left of it.
+TEST_F(EffectDrawTest, PuffsAndRingsAreTurnedPolygonsAroundTheirPoint)
+{
+    struct Case {
+        const char* name;
+        void (*spawn)();
+        unsigned sides;
+        double radius_per_size;
+        bool fades;   // in its own colour; otherwise the cool flicker
+    };
+    const Case cases[] = {
+        {"smoke", [] { fx_smoke_purple(1100, 300, 1, 2, 1, 0); }, 5, 1.0, true},
+        {"dirt", [] { fx_dirt(1100, 300, 0, 0, 1.5, 1, 0); }, 5, 1.0, true},
+        {"ring", [] { fx_ring(1100, 300, 0.8, 15, 0); }, 10, 25.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pools_reset();
+        c.spawn();
+        for (int tick = 0; tick < 6; ++tick)
+            pools_update();
+        recording_filler_clear();
+        pool_draw(&mid_pool);
+        Entity& e = *mid_pool.active_head;
+        ASSERT_EQ(recorded_poly_count(), 1);
+        const RecordedPoly& r = recorded_poly(0);
+        ASSERT_EQ(r.poly.count, c.sides + 1);   // the last vertex closes on the first
+        const double radius = c.radius_per_size * effect_size(e);
+        const double cx = e.x - 1000;   // scroll_x
+        const double cy = e.y + 240;    // band_top
+        for (unsigned v = 0; v < r.poly.count; ++v)
+            EXPECT_NEAR(std::hypot(r.poly.points[v].x - cx, r.poly.points[v].y - cy), radius, 2e-3) << "vertex " << v;
+        const double first = (e.angle - 90) * kDegToRad;
+        expect_point(r.poly.points[0], cx + radius * std::sin(first), cy - radius * std::cos(first), "first vertex");
+        const float* rgb = effect_colour(e);
+        const int want = c.fades ? makecol(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2]))
+                                 : palette[(effect_flicker(e) & 4) ? 2 : 4];
+        EXPECT_EQ(r.colour, want);
+    }
+}
+
 // A scorch mark is a flat wedge 20 w wide: its top edge 2 above the ground point, its tip on
 // it, in the colour it has faded to.
 TEST_F(EffectDrawTest, ScorchIsAFlatWedge)
@@ -331,12 +375,12 @@ TEST_F(EffectDrawTest, SparkIsAKiteAlongItsHeading)
     ASSERT_EQ(recorded_poly_count(), 1);
     const PolyBuffer& p = recorded_poly(0).poly;
     ASSERT_EQ(p.count, 4u);
-    const double h = e->angle * 0.017453292522222223;
+    const double h = e->angle * kDegToRad;
     const double s = 0.5 * 2;   // pen scale times size
     expect_point(p.points[0], 100, 540, "spark point");
     expect_point(p.points[2], 100 + 20 * s * std::sin(h), 540 - 20 * s * std::cos(h), "far tip");
-    const double a = h - 7 * 0.017453292522222223;
-    const double b = h + 7 * 0.017453292522222223;
+    const double a = h - 7 * kDegToRad;
+    const double b = h + 7 * kDegToRad;
     expect_point(p.points[1], 100 + 15 * s * std::sin(a), 540 - 15 * s * std::cos(a), "one side");
     expect_point(p.points[3], 100 + 15 * s * std::sin(b), 540 - 15 * s * std::cos(b), "other side");
     EXPECT_EQ(recorded_poly(0).colour, makecol(255, 255, 128));

@@ -205,6 +205,38 @@ TEST_F(LoopTest, GameClockStandsStillWhileAMenuIsOpen)
     EXPECT_EQ(probe.updates, 10) << "the screen still runs under a menu";
 }
 
+// The passes that must not draw: switched away the loop only sleeps; with no draw buffer (a
+// failed mode change released it and the loop is about to end) the ticks run but nothing is drawn.
+TEST_F(LoopTest, PassDrawsNothingWhileSwitchedAwayOrWithoutADrawBuffer)
+{
+    struct Case {
+        const char* what;
+        int switched;
+        bool buffer;
+        int updates;
+    };
+    constexpr Case kCases[] = {
+        {.what = "switched away", .switched = kTrue, .buffer = true, .updates = 0},
+        {.what = "no draw buffer", .switched = 0, .buffer = false, .updates = 3},
+    };
+    BITMAP* const buffer = draw_buffer;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        probe = Probe{};
+        loop = loop_armed(count_alt_enter);
+        frames_drawn = 0;
+        tick_counter = 3;
+        switched_out = c.switched;
+        draw_buffer = c.buffer ? buffer : nullptr;
+        loop_pass(loop);
+        switched_out = 0;
+        draw_buffer = buffer;
+        EXPECT_EQ(probe.updates, c.updates);
+        EXPECT_EQ(probe.draws, 0);
+        EXPECT_EQ(frames_drawn, 0);
+    }
+}
+
 TEST_F(LoopTest, FrameCountsForTheOverlayAndClearsTheRequest)
 {
     frames_drawn = 0;

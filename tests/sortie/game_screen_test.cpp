@@ -9,6 +9,7 @@
 #include "gfx/view.h"
 #include "landscape/backdrop.h"
 #include "saucer/saucer.h"
+#include "saucer/shots.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -383,6 +384,52 @@ TEST_F(GameScreen, BlackBarsCoverTheWorldOtherBarsLieUnderIt)
         EXPECT_EQ(bar > sky, c.bars_after_sky) << "mode " << c.mode;
     }
     settings[SET_LETTERBOX].value = 0;
+}
+
+// ---- Painting order ----
+
+// Each pooled object notes its layer and how many polygons were filled before it.
+struct Painted {
+    int layer;
+    int polys_before;
+};
+std::vector<Painted> painted;
+void note_painting(Entity* e, double, double) { painted.push_back({e->ival[0], recorded_poly_count()}); }
+constexpr EntityKind painting_kind = {.update = entity_no_op, .draw = note_painting, .expire = entity_no_op};
+
+// Index of the first recorded polygon of a colour, or -1.
+int first_poly_of(int colour)
+{
+    for (int i = 0; i < recorded_poly_count(); ++i) {
+        if (recorded_poly(i).colour == colour)
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(GameScreen, BackAndMiddlePoolsGoUnderTheSaucerAndTheFrontPoolOverItsShots)
+{
+    for (int layer : {LAYER_FRONT, LAYER_MID, LAYER_BACK}) {
+        Entity* e = entity_spawn(layer);
+        e->kind = &painting_kind;
+        e->ival[0] = layer;
+    }
+    shots[0] = Shot{.gun = 1, .x = saucer.x - 60, .y = 300, .vx = 0, .vy = 0, .life = 50, .heading = -90, .age = 0};
+    painted.clear();
+    recording_filler_clear();
+    entities_draw();
+
+    ASSERT_EQ(painted.size(), 3u);
+    EXPECT_EQ(painted[0].layer, LAYER_BACK);
+    EXPECT_EQ(painted[1].layer, LAYER_MID);
+    EXPECT_EQ(painted[2].layer, LAYER_FRONT);
+    const int saucer_first = first_poly_of(palette[kSaucerDomeColour]);
+    const int shot = first_poly_of(palette[40]);   // a new shot is green
+    ASSERT_GE(saucer_first, 0);
+    ASSERT_GE(shot, 0);
+    EXPECT_LE(painted[1].polys_before, saucer_first) << "the middle pool goes under the saucer";
+    EXPECT_LT(saucer_first, shot) << "the shots go over the saucer";
+    EXPECT_GT(painted[2].polys_before, shot) << "the front pool goes over the shots";
 }
 
 // The whole frame through the library: bars, sky and ground at the pixels they cover.

@@ -1,3 +1,4 @@
+// Starts the library without a display, once per test binary.
 #include "support/allegro_start.h"
 
 #include <allegro.h>

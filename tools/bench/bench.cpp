@@ -70,11 +70,11 @@ constexpr int kSmokeCount = 3;
 
 enum ZoomPhase { PHASE_ZOOM_CLOSE, PHASE_ZOOM_WIDE, PHASE_COUNT };
 
-struct PhaseSpec {
+struct PhaseSetting {
     double zoom_factor;   // zoom_set argument: zoom = 7 * factor, clamped to 1..7
 };
 
-constexpr PhaseSpec kPhases[] = {
+constexpr PhaseSetting kPhases[] = {
     {.zoom_factor = 0.0},   // zoom 1, the closest
     {.zoom_factor = 1.0},   // zoom 7, the whole world
 };
