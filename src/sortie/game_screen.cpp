@@ -53,9 +53,6 @@ void flash_timer_step()
 // when the game ends here they set tick_over so that the later steps do not run.
 void end_checks() {}
 
-// The alert cooldown arrives with the alert levels: it counts down by one each tick.
-void alert_cooldown_step() {}
-
 struct TickStep {
     const char* name;   // what the trace hook receives
     void (*run)();

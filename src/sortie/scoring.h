@@ -1,6 +1,20 @@
-// Score and accuracy.
+// Score, shot statistics, the end bonus, the result tally and the results table.
+// Every value here is cleared by scoring_reset at each game set-up.
 #pragma once
 
-void score_add(int points);
-void score_hit(int points);   // counts a hit for the accuracy and adds the points
+extern int score;
+extern int shots_fired;
+extern int hits;
+extern int accuracy;        // whole percent, computed by tally_advance
+extern int end_bonus;       // computed by tally_advance
+extern int tally_step;      // 0 while playing; 1 to 6 during the tally
+extern int stored_saved;    // people_saved and people_lost as they stood at game over,
+extern int stored_lost;     // for the high-score entry
+
+void scoring_reset();         // all of the above 0
+void score_set(int n);
+int score_add(int points);    // returns points
+void score_hit(int points);   // counts a hit (and the hits-until-alert counter), adds the points
 void shot_fired_count();      // counts a shot for the accuracy
+void tally_advance();         // computes accuracy and bonus, moves the tally one step
+void results_draw();          // the results table; drawn instead of the message while tallying
