@@ -17,3 +17,6 @@ void saucer_lose_passengers()
     people_lost += saucer.aboard;
     saucer.aboard = 0;
 }
+
+int saucer_is_full() { return saucer.aboard >= kSaucerCapacity ? 1 : 0; }
+int saucer_try_board() { return 0; }
