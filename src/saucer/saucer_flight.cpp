@@ -128,7 +128,7 @@ void controls_debug_flags()
         saucer.cheated = kTrue;
     } else if (letter == kDebugRescue) {
         saucer.cheated = kTrue;
-        people_saved = kPeopleTotal - people_lost;
+        people_saved = people_placed - people_lost;
     }
 }
 
@@ -149,9 +149,9 @@ void controls_zoom()
 
 void controls_debug_alert()
 {
-    // The alert cooldown lives with the rules; until they expose it, a raise here is an
-    // ordinary one.
+    // The debug raise ignores the cooldown: it clears it first.
     if (debug_letter() == kDebugAlert) {
+        alert_cooldown = 0;
         alert_raise();
     }
 }
