@@ -1,13 +1,14 @@
 // Entry point: brings the library and the game up in a fixed order, runs the loop, shuts down.
+#include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
 #include "shell/display_check.h"
+#include "shell/install_paths.h"
 #include "shell/loop.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/video.h"
-#include "sortie/game_screen.h"
 #include "sound/sound.h"
 #include "world/rng.h"
 
@@ -77,6 +78,7 @@ int main()
         std::fputs("Vorplex needs an X display: DISPLAY is not set or cannot be opened.\n", stderr);
         return -1;
     }
+    install_paths_setup();   // an installed copy keeps its files in the user's data directory
     start_library();
     set_config_file("vorplex.cfg");
     settings_load();
@@ -105,7 +107,7 @@ int main()
         rest(kSettleMs);
     }
     banner_set(kCreditsText, kCreditsSize);
-    state_switch(&game_screen);
+    state_switch(&title_screen);
 
     Loop loop = loop_armed(loop_toggle_window);
     loop_run(loop);

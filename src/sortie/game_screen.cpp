@@ -6,6 +6,7 @@
 #include "enemies/emplacements.h"
 #include "enemies/jets.h"
 #include "enemies/tank.h"
+#include "frontend/menus.h"
 #include "gfx/view.h"
 #include "landscape/backdrop.h"
 #include "landscape/home_base.h"
@@ -104,12 +105,14 @@ void game_update()
 {
     if (key_code == KEY_F)
         show_fps = show_fps ? 0 : kTrue;
-    if (menu_open)
-        return;   // the pause menu's update runs here; the world stands still
-    if (key_code == KEY_ESC) {
-        // The pause menu opens here (ESC or TAB). Until it exists, ESC ends the program
-        // through the normal shutdown and TAB does nothing.
-        quit_requested = kTrue;
+    if (menu_open) {
+        menu_update();   // the world stands still under the pause menu
+        return;
+    }
+    if (key_code == KEY_ESC || key_code == KEY_TAB) {
+        // The rest of the tick still runs: the end checks see the same key.
+        sound_play_ui(SFX_MENUBIP6);
+        pause_menu_open();
     }
     game_tick();
 }
@@ -126,8 +129,10 @@ void game_draw()
     entities_draw();
     if (letterbox == LETTERBOX_ON)
         letterbox_draw(LETTERBOX_ON);
-    if (menu_open)
-        return;   // the menu stack is drawn here instead of the HUD and the message
+    if (menu_open) {
+        menu_draw_current();   // instead of the HUD and the message
+        return;
+    }
     hud_draw();
     message_draw();
 }

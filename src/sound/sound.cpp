@@ -13,6 +13,9 @@
 
 namespace {
 
+// Where the files are: "sfx" beside the working directory, or an installed copy's folder.
+char sound_dir[4096] = "sfx";
+
 // Beyond this distance a source is out of earshot; loudness falls linearly up to it.
 constexpr float kEarshot = 2240.0f;
 // At this distance or more a source is heard from one side only.
@@ -151,12 +154,17 @@ const char* sound_name(Sample sample)
     return valid(sample) ? kFiles[sample].stem : "";
 }
 
+void sound_set_directory(const char* dir)
+{
+    std::snprintf(sound_dir, sizeof sound_dir, "%s", dir);
+}
+
 int sound_load()
 {
     sound_unload();
     for (int i = 0; i < SFX_COUNT; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "sfx/%s.wav", kFiles[i].stem);
+        char path[sizeof sound_dir + 32];
+        std::snprintf(path, sizeof path, "%s/%s.wav", sound_dir, kFiles[i].stem);
         bank[i] = load_sample(path);
         if (!bank[i])
             return 0;

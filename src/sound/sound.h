@@ -30,6 +30,8 @@ SoundMix sound_mix(double listener_x, double world_x, float volume, int sound_le
 // File stem of a sample ("saucer2" ...).
 const char* sound_name(Sample sample);
 
+// The folder the files are loaded from; "sfx" (in the working directory) unless set.
+void sound_set_directory(const char* dir);
 // Loads the forty files in order; stops at the first failure and returns 0, else non-zero.
 int sound_load();
 void sound_unload();
