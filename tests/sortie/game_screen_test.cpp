@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menus.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "landscape/backdrop.h"
@@ -151,35 +152,41 @@ TEST(GameScreenKeys, KeysOfTheGameScreen)
         int character;
         int menu;
         bool fps_toggled;
-        bool quits;
-        bool world_moves;
+        bool pauses;        // the pause menu opens over the game
+        bool world_moves;   // the world still ticks (the rest of the tick runs after opening)
     };
     const Case cases[] = {
-        {.what = "F", .scancode = KEY_F, .character = 'f', .menu = 0, .fps_toggled = true, .quits = false,
+        {.what = "F", .scancode = KEY_F, .character = 'f', .menu = 0, .fps_toggled = true, .pauses = false,
          .world_moves = true},
-        {.what = "ESC", .scancode = KEY_ESC, .character = 27, .menu = 0, .fps_toggled = false, .quits = true,
+        {.what = "ESC", .scancode = KEY_ESC, .character = 27, .menu = 0, .fps_toggled = false, .pauses = true,
          .world_moves = true},
-        {.what = "TAB", .scancode = KEY_TAB, .character = 9, .menu = 0, .fps_toggled = false, .quits = false,
+        {.what = "TAB", .scancode = KEY_TAB, .character = 9, .menu = 0, .fps_toggled = false, .pauses = true,
          .world_moves = true},
         {.what = "F under a menu", .scancode = KEY_F, .character = 'f', .menu = kTrue, .fps_toggled = true,
-         .quits = false, .world_moves = false},
+         .pauses = true, .world_moves = false},
+        // Back to the root: the game resumes only at the menu's next run.
         {.what = "ESC under a menu", .scancode = KEY_ESC, .character = 27, .menu = kTrue, .fps_toggled = false,
-         .quits = false, .world_moves = false},
+         .pauses = true, .world_moves = false},
     };
     FakeVoiceLayer voices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scenario_start();
         scenario_switch(&game_screen);
-        menu_open = c.menu;
+        if (c.menu)
+            pause_menu_open();
         steps_seen.clear();
+        fake_voices_clear();
         game_tick_trace = record_step;
         scenario_type(c.scancode, c.character);
         scenario_tick();
         game_tick_trace = nullptr;
         EXPECT_EQ(show_fps != 0, c.fps_toggled);
-        EXPECT_EQ(quit_requested != 0, c.quits);
+        EXPECT_EQ(menu_open != 0, c.pauses);
+        EXPECT_EQ(quit_requested, 0);
         EXPECT_EQ(!steps_seen.empty(), c.world_moves);
+        // Opening the menu plays the select sound; a key on an open menu is the menu's.
+        EXPECT_EQ(fake_voices_play_count(SFX_MENUBIP6), c.pauses && !c.menu ? 1 : 0);
         scenario_switch(&none_screen);
     }
     draw_buffer = nullptr;
