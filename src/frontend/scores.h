@@ -1,6 +1,7 @@
 // The high-score tables kept in "scores.save", the high-score screen with its initials entry,
 // and the field of darts behind the tables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct ScreenState;
@@ -68,6 +69,8 @@ constexpr int kViewTicks = 500;
 constexpr int kViewAfterEscTicks = 50;
 
 void scores_update();
+// The text of one row of a table at tick t; the row being entered shows the candidate initial.
+void scores_row_text(char* out, size_t size, int difficulty, int rank_index, uint32_t t);
 // The whole screen for difficulty d: darts, heading, the five rows; also shown by the title.
 void scores_table_draw(int difficulty);
 

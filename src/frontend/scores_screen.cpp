@@ -133,24 +133,29 @@ int channel(double v)
 
 void move_to_fraction(double fx, double fy) { pen_move_to(fx * view_w, fy * view_h); }
 
-// The row being entered: framed by stars, the place after the name blinking the candidate.
-void format_entry_row(char* line, size_t size, int i, const ScoreEntry& e, double t)
+}  // namespace
+
+void scores_row_text(char* out, size_t size, int difficulty, int rank_index, uint32_t t)
 {
-    std::snprintf(line, size, "*%d. %-3s  %6d #%02d -%02d %3d%%*", i + 1, e.name, e.score, e.saved,
+    const ScoreEntry& e = score_table[difficulty][rank_index];
+    if (rank_index != new_rank - 1) {
+        std::snprintf(out, size, "%d. %-3s  %6d #%02d -%02d %3d%%", rank_index + 1, e.name, e.score, e.saved,
+                      e.lost, e.accuracy);
+        return;
+    }
+    // The row just inserted: framed by stars, the place after the name blinking the candidate.
+    std::snprintf(out, size, "*%d. %-3s  %6d #%02d -%02d %3d%%*", rank_index + 1, e.name, e.score, e.saved,
                   e.lost, e.accuracy);
     const size_t len = std::strlen(e.name);
     char mark = ' ';
     if (entry_active) {
-        const bool blank_half = static_cast<uint32_t>(t) % 32 < 16;
-        if (blank_half)
+        if (t % 32 < 16)
             mark = entry_char == ' ' ? '_' : ' ';
         else
             mark = len == kNameMax ? '_' : entry_char;
     }
-    line[4 + len] = mark;
+    out[4 + len] = mark;
 }
-
-}  // namespace
 
 const ScreenState scores_screen = {
     .enter = scores_enter,
@@ -225,17 +230,12 @@ void scores_table_draw(int difficulty)
     text_draw_sized(line, 5.0);
 
     for (int i = 0; i < kScoreRanks; ++i) {
-        const ScoreEntry& e = score_table[difficulty][i];
         move_to_fraction(0.5, 0.1 * (i + 3.5) + 0.05);
-        if (i == new_rank - 1) {
-            format_entry_row(line, sizeof line, i, e, t);
+        if (i == new_rank - 1)
             pen_set_colour(makecol(pulse, pulse / 2, wave));
-        } else {
-            // A green wave running down the list.
-            std::snprintf(line, sizeof line, "%d. %-3s  %6d #%02d -%02d %3d%%", i + 1, e.name, e.score,
-                          e.saved, e.lost, e.accuracy);
+        else   // a green wave running down the list
             pen_set_colour(makecol(0, channel(127.0 + 128.0 * std::sin(0.05 * t + 0.6283185308 * (phase - i))), 0));
-        }
+        scores_row_text(line, sizeof line, difficulty, i, static_cast<uint32_t>(t));
         text_draw_sized(line, 3.5);
     }
 
