@@ -16,6 +16,7 @@
 #include "sortie/messages.h"
 #include "sortie/palette.h"
 #include "sortie/scoring.h"
+#include "hud_fixture.h"
 #include "support/allegro_start.h"
 #include "support/fake_voices.h"
 #include "support/recording_filler.h"
@@ -31,12 +32,7 @@ class Hud : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_allegro_start();
-        set_color_depth(32);
-        palette_build();
-        settings_defaults();
-        recording_pen_start();
-        scoring_reset();
+        hud_test_start();
         hud_reset();
         saucer = Saucer{};
         saucer.x = 2240.0;

@@ -12,6 +12,7 @@
 #include "sortie/messages.h"
 #include "sortie/palette.h"
 #include "sortie/scoring.h"
+#include "hud_fixture.h"
 #include "support/allegro_start.h"
 #include "support/fake_voices.h"
 #include "support/recording_filler.h"
@@ -25,11 +26,7 @@ class Messages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_allegro_start();
-        set_color_depth(32);
-        palette_build();
-        recording_pen_start();
-        scoring_reset();
+        hud_test_start();
     }
     void TearDown() override { message_show("", 0.0, 0.0, 0, 0); }
 };

@@ -16,6 +16,7 @@
 #include "sortie/messages.h"
 #include "sortie/palette.h"
 #include "sortie/scoring.h"
+#include "hud_fixture.h"
 #include "support/allegro_start.h"
 #include "support/fake_voices.h"
 #include "support/recording_filler.h"
@@ -33,12 +34,7 @@ class Tally : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test_allegro_start();
-        set_color_depth(32);
-        palette_build();
-        settings_defaults();
-        recording_pen_start();
-        scoring_reset();
+        hud_test_start();
         end_countdown = 0;
         game_clock = 0;
         message_show("", 0.0, 0.0, 0, 0);
