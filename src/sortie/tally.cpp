@@ -45,7 +45,7 @@ int accuracy_points() { return kPointsPerPercent * accuracy_percent(); }
 // After "the end" saucers_left is -1: nothing for saucers then.
 int saucer_points() { return kPointsPerSaucer * (saucers_left > 0 ? saucers_left : 0); }
 
-int perfect_points() { return people_saved == kPeopleTotal ? kPerfectBonus : 0; }
+int perfect_points() { return people_saved == people_placed ? kPerfectBonus : 0; }
 
 // "tally" when the line earned something, "tally2" when it did not.
 void line_sound(bool earned) { sound_play_ui(earned ? SFX_TALLY : SFX_TALLY2); }
@@ -90,7 +90,7 @@ void tally_advance()
         break;
     case 4:
         end_countdown = kLineWait;
-        line_sound(people_saved == kPeopleTotal);
+        line_sound(people_saved == people_placed);
         break;
     case 5:
         end_countdown = kBonusWait;

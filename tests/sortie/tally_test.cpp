@@ -28,6 +28,7 @@ namespace {
 // The statistics a game ends with.
 struct Game {
     int shots, hits, saucers, saved;
+    int placed = kPeopleTotal;   // hard and impossible find room for 60 only
 };
 
 class Tally : public ::testing::Test {
@@ -44,6 +45,7 @@ protected:
         scoring_reset();
         people_saved = 0;
         people_lost = 0;
+        people_placed = kPeopleTotal;
         saucers_left = 0;
         end_countdown = 0;
     }
@@ -53,6 +55,7 @@ protected:
         hits = g.hits;
         saucers_left = g.saucers;
         people_saved = g.saved;
+        people_placed = g.placed;
     }
     FakeVoiceLayer voices;
 };
@@ -69,6 +72,8 @@ TEST_F(Tally, BonusIsAccuracySaucersLeftAndAPerfectRescue)
         {.game = {.shots = 0, .hits = 0, .saucers = 0, .saved = 30}, .accuracy = 0, .bonus = 0},
         // Won with the first saucer: 15000 for saucers, 20000 for all 64.
         {.game = {.shots = 10, .hits = 10, .saucers = 3, .saved = 64}, .accuracy = 100, .bonus = 45000},
+        // A landscape that held 60: all of them saved is perfect.
+        {.game = {.shots = 10, .hits = 10, .saucers = 3, .saved = 60, .placed = 60}, .accuracy = 100, .bonus = 45000},
         // After "the end" no saucer is left: -1 earns nothing, not -5000.
         {.game = {.shots = 3, .hits = 1, .saucers = -1, .saved = 64}, .accuracy = 33, .bonus = 23300},
         // Truncated, not rounded: 2 of 3 is 66 %.
@@ -105,6 +110,9 @@ TEST_F(Tally, EachStepSetsItsWaitAndPlaysItsSound)
         {.what = "shots that all missed, last saucer home, all saved",
          .game = {.shots = 12, .hits = 0, .saucers = 1, .saved = 64},
          .sounds = {kNone, SFX_TALLY2, SFX_TALLY, SFX_TALLY, SFX_BONUS, kNone}},
+        {.what = "all 60 placed on hard saved",
+         .game = {.shots = 20, .hits = 9, .saucers = 2, .saved = 60, .placed = 60},
+         .sounds = {kNone, SFX_TALLY, SFX_TALLY, SFX_TALLY, SFX_BONUS, kNone}},
         {.what = "after the end",
          .game = {.shots = 5, .hits = 1, .saucers = -1, .saved = 10},
          .sounds = {kNone, SFX_TALLY, SFX_TALLY2, SFX_TALLY2, SFX_BONUS, kNone}},
