@@ -32,6 +32,13 @@ inline void land_saucer_at(double x)
     saucer.gear = kSaucerGearDown;
 }
 
+// Every mid_pool record taken by something that is not a person.
+inline void fill_mid_pool()
+{
+    for (int i = 0; i < kPoolSize; ++i)
+        pool_take(&mid_pool, 0)->kind = &smoke_kind;
+}
+
 // The tick starts on an odd game_clock, so nobody makes a random choice unless a test
 // moves the clock to a multiple of 16.
 class PeopleWorld : public ::testing::Test {

@@ -88,10 +88,8 @@ TEST_F(People, SpawnLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pools_reset();
-        if (c.pool_full) {
-            for (int i = 0; i < kPoolSize; ++i)
-                pool_take(&mid_pool, 0)->kind = &smoke_kind;
-        }
+        if (c.pool_full)
+            fill_mid_pool();
         const int count_before = mid_pool.count;
         people_alive = c.alive_before;
         const uint32_t before = rng_seed;

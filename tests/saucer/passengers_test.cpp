@@ -126,10 +126,8 @@ TEST_F(Passengers, OnePassengerStepsOutEvery64TicksAtAnActiveBase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pools_reset();
-        if (c.pool_full) {
-            for (int i = 0; i < kPoolSize; ++i)
-                pool_take(&mid_pool, 0)->kind = &smoke_kind;
-        }
+        if (c.pool_full)
+            fill_mid_pool();
         fake_voices_clear();
         centre_x = 4100;
         land_saucer_at(4074.5);
