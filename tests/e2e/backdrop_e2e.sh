@@ -14,6 +14,7 @@ e2e_make_run_dir
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
+e2e_start_game_from_title
 # Past the first sortie's message (275 ticks), before anything wakes up.
 sleep 4
 e2e_running || e2e_fail "the game ended on its own"

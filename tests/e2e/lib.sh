@@ -10,6 +10,11 @@
 #   e2e_make_run_dir            make a temporary run directory holding sfx/ and a private HOME,
 #                               and cd into it ($E2E_RUN_DIR, $E2E_HOME); a test may put a
 #                               vorplex.cfg or $E2E_HOME/.asoundrc there before launching
+#   e2e_capture_sound           make ALSA's file plugin the game's sound card (in $E2E_HOME's
+#                               .asoundrc, before e2e_launch): the mixed output is recorded raw
+#                               into $E2E_CAPTURE
+#   e2e_sound_spread FROM BYTES print the spread of the recorded 16-bit words from byte FROM on
+#                               (0 for silence, which is a constant)
 #   e2e_launch                  start the game in the background ($E2E_PID; output in
 #                               $E2E_RUN_DIR/game.log)
 #   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
@@ -17,10 +22,16 @@
 #   e2e_expect_window_size WxH [WHY]   fail unless the window is WxH (WHY: why that size)
 #   e2e_expect_frame [WHAT]     screenshot the window and fail when it shows a single colour, as
 #                               when no frame was presented (WHAT: the window's name in the message)
+#   e2e_end_intro               end the title's intro with a key that the menu ignores (A), so
+#                               that it does the same when the intro has already ended by itself
+#   e2e_start_game_from_title   end the title's intro and choose "Play", the first item of the
+#                               Title menu; the game screen runs afterwards
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
 #   e2e_pixel FILE.png X Y      print "R,G,B" (0-255) of one pixel of a screenshot
+#   e2e_count_colours FILE.png WxH+X+Y R,G,B...   print how many pixels of the rectangle have
+#                               one of the colours (white cannot be one of them)
 #   e2e_close_window            press the window's close button (WM_DELETE_WINDOW)
 #   e2e_running                 true while the game is still running
 #   e2e_wait_exit [SECONDS]     wait for the game to end (default 10 s) and set $E2E_STATUS to
@@ -51,6 +62,7 @@ E2E_WIN=""
 E2E_STATUS=""
 E2E_RUN_DIR=""
 E2E_HOME=""
+E2E_CAPTURE=""
 E2E_NAME=$(basename "${0%.sh}")
 
 e2e_fail()
@@ -135,6 +147,34 @@ e2e_make_run_dir()
     cd "$E2E_RUN_DIR" || e2e_fail "cannot enter $E2E_RUN_DIR"
 }
 
+e2e_capture_sound()
+{
+    [ -n "$E2E_HOME" ] || e2e_fail "e2e_capture_sound before e2e_make_run_dir"
+    E2E_CAPTURE="$E2E_RUN_DIR/captured.raw"
+    cat >"$E2E_HOME/.asoundrc" <<ASOUND
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$E2E_CAPTURE"
+    format "raw"
+}
+ASOUND
+}
+
+e2e_sound_spread()
+{
+    # Read as unsigned and as signed (the library may mix either way); the smaller spread wins.
+    tail -c +$(($1 + 1)) "$E2E_CAPTURE" | head -c "$2" | od -An -v -t u2 -w2 | awk '
+        { u = $1; s = (u >= 32768) ? u - 65536 : u
+          n++; su += u; su2 += u * u; ss += s; ss2 += s * s }
+        END {
+            if (n == 0) { print 0; exit }
+            vu = su2 / n - (su / n) ^ 2; vs = ss2 / n - (ss / n) ^ 2
+            v = (vu < vs) ? vu : vs
+            printf "%d\n", (v > 0) ? sqrt(v) : 0
+        }'
+}
+
 e2e_launch()
 {
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
@@ -176,6 +216,20 @@ e2e_expect_frame()
 }
 
 e2e_key() { xdotool key --delay 60 "$@" || e2e_fail "xdotool key $*"; }
+
+e2e_end_intro()
+{
+    sleep 0.5
+    e2e_key a
+    sleep 0.3
+}
+
+e2e_start_game_from_title()
+{
+    e2e_end_intro
+    e2e_key Return
+    sleep 0.3
+}
 e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
 e2e_keyup() { xdotool keyup "$1" || e2e_fail "xdotool keyup $1"; }
 
@@ -188,6 +242,19 @@ e2e_pixel()
 {
     convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info: \
         || e2e_fail "cannot read pixel $2,$3 of $1"
+}
+
+e2e_count_colours()
+{
+    local file=$1 rect=$2
+    shift 2
+    local args=() colour
+    for colour in "$@"; do
+        args+=(-opaque "rgb($colour)")
+    done
+    convert "$file" -crop "$rect" +repage -fill black -opaque white -fill white "${args[@]}" \
+        -fill black +opaque white -format "%[fx:round(mean*w*h)]" info: ||
+        e2e_fail "cannot count colours in $file"
 }
 
 e2e_close_window() { "$X_CLOSE_WINDOW" "$E2E_WIN" || e2e_fail "cannot send WM_DELETE_WINDOW"; }

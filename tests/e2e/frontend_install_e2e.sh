@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installed into a scratch prefix, the game gives a vorplex command, the forty sounds, a desktop
+# entry and the icon the build drew. The installed command, started from any directory, finds
+# its sounds where they were installed and keeps vorplex.cfg and scores.save in the user's data
+# directory: $XDG_DATA_HOME/vorplex, or ~/.local/share/vorplex without it, made when missing.
+. "$E2E_LIB"
+
+e2e_start_x
+e2e_make_run_dir
+prefix="$E2E_RUN_DIR/prefix"
+cmake --install "$VORPLEX_RUN_DIR" --prefix "$prefix" >"$E2E_RUN_DIR/install.log" 2>&1 ||
+    e2e_fail "cmake --install failed: $(tail -n 5 "$E2E_RUN_DIR/install.log")"
+
+[ -x "$prefix/bin/vorplex" ] || e2e_fail "no bin/vorplex"
+sounds=$(ls "$prefix/share/vorplex/sfx"/*.wav 2>/dev/null | wc -l)
+[ "$sounds" = 40 ] || e2e_fail "$sounds sounds installed, expected 40"
+desktop="$prefix/share/applications/vorplex.desktop"
+[ -f "$desktop" ] || e2e_fail "no desktop entry"
+grep -qx 'Exec=vorplex' "$desktop" || e2e_fail "the desktop entry does not run vorplex"
+grep -qx 'Icon=vorplex' "$desktop" || e2e_fail "the desktop entry names no icon"
+icon="$prefix/share/icons/hicolor/scalable/apps/vorplex.svg"
+[ -f "$icon" ] || e2e_fail "no icon"
+polygons=$(grep -c '<polygon' "$icon")
+[ "$polygons" -ge 5 ] || e2e_fail "the icon holds $polygons polygons"
+
+# From a directory that holds nothing, without XDG_DATA_HOME: ~/.local/share/vorplex.
+elsewhere="$E2E_RUN_DIR/elsewhere"
+mkdir -p "$elsewhere"
+cd "$elsewhere" || e2e_fail "cannot enter $elsewhere"
+unset XDG_DATA_HOME
+VORPLEX_BIN="$prefix/bin/vorplex"
+e2e_launch
+e2e_wait_window
+e2e_message_shown 1 && e2e_fail "the installed command showed a message (sounds not found?)"
+sleep 0.5
+e2e_expect_frame "the installed game's window"
+e2e_end_intro
+e2e_key Up Return   # "Quit"
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit, expected 0"
+data="$E2E_HOME/.local/share/vorplex"
+[ -s "$data/vorplex.cfg" ] || e2e_fail "no vorplex.cfg in $data"
+[ -s "$data/scores.save" ] || e2e_fail "no scores.save in $data"
+[ -z "$(ls -A "$elsewhere")" ] || e2e_fail "files were written into the working directory: $(ls -A "$elsewhere")"
+
+# A setting stored there is read back by the next start.
+sed -i 's/^ *size *=.*/size = 3/' "$data/vorplex.cfg"
+e2e_launch
+e2e_wait_window
+e2e_expect_window_size 800x600 "the size kept in the data directory"
+e2e_close_and_expect_exit_0
+
+# With XDG_DATA_HOME set, the files go there instead, its folder made when missing.
+export XDG_DATA_HOME="$E2E_RUN_DIR/xdg/deeper"
+e2e_launch
+e2e_wait_window
+e2e_close_and_expect_exit_0
+[ -s "$XDG_DATA_HOME/vorplex/vorplex.cfg" ] || e2e_fail "no vorplex.cfg under XDG_DATA_HOME"
+[ -s "$XDG_DATA_HOME/vorplex/scores.save" ] || e2e_fail "no scores.save under XDG_DATA_HOME"
+
+e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory"
