@@ -80,6 +80,7 @@ int main()
     }
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
     start_library();
+    display_release();
     set_config_file("vorplex.cfg");
     settings_load();
 

@@ -4,11 +4,22 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+Display* held = nullptr;   // from display_available to display_release
+
+}  // namespace
+
 bool display_available()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    if (!held)
+        held = XOpenDisplay(nullptr);
+    return held != nullptr;
+}
+
+void display_release()
+{
+    if (held)
+        XCloseDisplay(held);
+    held = nullptr;
 }

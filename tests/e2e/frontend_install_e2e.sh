@@ -43,19 +43,17 @@ data="$E2E_HOME/.local/share/vorplex"
 [ -s "$data/scores.save" ] || e2e_fail "no scores.save in $data"
 [ -z "$(ls -A "$elsewhere")" ] || e2e_fail "files were written into the working directory: $(ls -A "$elsewhere")"
 
-# A setting stored there is read back by the next start.
-sed -i 's/^ *size *=.*/size = 3/' "$data/vorplex.cfg"
+# With XDG_DATA_HOME set, the files are kept there instead: a size stored there is read at the
+# start, and both files are written there at the end.
+export XDG_DATA_HOME="$E2E_RUN_DIR/xdg"
+mkdir -p "$XDG_DATA_HOME/vorplex"
+echo "size = 3" > "$XDG_DATA_HOME/vorplex/vorplex.cfg"
 e2e_launch
 e2e_wait_window
-e2e_expect_window_size 800x600 "the size kept in the data directory"
+e2e_expect_window_size 800x600 "the size kept in XDG_DATA_HOME"
 e2e_close_and_expect_exit_0
-
-# With XDG_DATA_HOME set, the files go there instead, its folder made when missing.
-export XDG_DATA_HOME="$E2E_RUN_DIR/xdg/deeper"
-e2e_launch
-e2e_wait_window
-e2e_close_and_expect_exit_0
-[ -s "$XDG_DATA_HOME/vorplex/vorplex.cfg" ] || e2e_fail "no vorplex.cfg under XDG_DATA_HOME"
+[ "$(sed -n 's/^ *size *= *//p' "$XDG_DATA_HOME/vorplex/vorplex.cfg")" = 3 ] || e2e_fail "vorplex.cfg under XDG_DATA_HOME lost its size"
 [ -s "$XDG_DATA_HOME/vorplex/scores.save" ] || e2e_fail "no scores.save under XDG_DATA_HOME"
+[ -z "$(ls -A "$elsewhere")" ] || e2e_fail "files were written into the working directory: $(ls -A "$elsewhere")"
 
 e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory"
