@@ -426,3 +426,21 @@ TEST_F(Menus, MenusWithATitleCentreTheColumn)
         EXPECT_TRUE(row_has(y, Rgb{64, 255, 255})) << "row " << y;
     EXPECT_FALSE(row_has(384, Rgb{64, 255, 255}));   // the selected "abort"
 }
+
+TEST_F(Menus, ApplyThatCannotSetAnyModeReportsAndQuits)
+{
+    // Without a display no mode can be set: the fall-back fails too, the message is shown
+    // and the program ends through the normal shutdown.
+    menu_push(&video_menu);
+    video_menu.selected = item_index(&video_menu, SET_SIZE);
+    menu_key(KEY_RIGHT);   // 800*600, not applied yet
+    EXPECT_EQ(quit_requested, 0);
+    EXPECT_EQ(setting(SET_SIZE), 3);
+    video_menu.selected = 5;   // "Apply"
+    fake_voices_clear();
+    menu_key(KEY_ENTER);
+    EXPECT_NE(quit_requested, 0);
+    EXPECT_EQ(fake_voices_play_count(SFX_MENUBIP6), 1);
+    EXPECT_EQ(setting(SET_SIZE), 2);   // the last good size came back
+    EXPECT_EQ(draw_buffer, nullptr);
+}
