@@ -59,6 +59,7 @@ int chopper_radar(double* x, double* y, double* angle);
 // flight that follows it.
 void chopper_behaviour();
 void chopper_flight();
+void chopper_aim_and_fire();   // swings the belly gun onto the saucer; fires when on target
 void chopper_first_brain(double dx, double dy);
 void chopper_brain(double dx, double dy);
 

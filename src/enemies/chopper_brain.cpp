@@ -107,8 +107,10 @@ void patrol()
         pulse_down();
 }
 
+}  // namespace
+
 // Swings the belly gun onto the saucer and fires while it is on target.
-void aim_and_fire()
+void chopper_aim_and_fire()
 {
     const FramePoint pivot = frame_forward(chopper.x, chopper.y, chopper.tilt + 180.0, kPivotBelow);
     const double face = frame_face(pivot.x, pivot.y, saucer.x, saucer.y);
@@ -138,8 +140,6 @@ void aim_and_fire()
     sound_play_at(SFX_DRONEGUN, 1.0f, chopper.x, 1000, 0);
     chopper.gun_cooldown = chopper_gun_interval;
 }
-
-}  // namespace
 
 void chopper_first_brain(double, double)
 {
@@ -192,7 +192,7 @@ void chopper_behaviour()
     if (std::fabs(dx) <= kHuntReach && !saucer_out_of_play()) {
         chopper.brain(dx, dy);
         if (std::fabs(dx) < kGunReach && !saucer_out_of_play())
-            aim_and_fire();
+            chopper_aim_and_fire();
     } else {
         patrol();
     }
