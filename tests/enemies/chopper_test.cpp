@@ -29,15 +29,6 @@
 
 namespace {
 
-// Plain shards of one packed colour (a shard keeps it in ival[1]).
-int count_shards(int colour)
-{
-    int n = 0;
-    for (const Entity* e = front_pool.active_head; e; e = e->next)
-        n += e->kind == &shard_kind && e->ival[1] == colour;
-    return n;
-}
-
 constexpr double kHangarX = 1400.0;
 
 // The game screen with the saucer held wherever a test puts it, and the hangar at 1400.
