@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "effects/effects_fixture.h"   // draws_since
 #include "landscape/sites.h"
 #include "people/people.h"
 #include "people/prisons.h"
@@ -28,17 +29,6 @@ uint32_t seed_walking(int direction)
         if (rng_sign(&probe) == direction)
             return s;
     }
-}
-
-// How many times the generator advanced from `before` to the current seed.
-int draws_since(uint32_t before)
-{
-    for (int n = 0; n < 100; ++n) {
-        if (before == rng_seed)
-            return n;
-        rng_next(&before);
-    }
-    return -1;
 }
 
 void map_fill(int value)
