@@ -393,8 +393,10 @@ TEST_F(Prisons, OpenedPrisonReleasesEverySixtyFourTicks)
         prisons_reset();
         place(1000, 3, kPrisonFirstOpened);
         game_clock = c.clock;
+        uint32_t before = rng_seed;
         uint32_t replay = rng_seed;
         double x = 985 + rng_int(&replay, -15, 15);
+        rng_sign(&replay);   // the freed person's first walking direction
         prisons_release();
         if (c.releases) {
             EXPECT_EQ(prisons[0].people, 2);
@@ -405,6 +407,7 @@ TEST_F(Prisons, OpenedPrisonReleasesEverySixtyFourTicks)
         } else {
             EXPECT_EQ(prisons[0].people, 3);
             EXPECT_EQ(mid_pool.count, 0);
+            EXPECT_EQ(rng_seed, before);
         }
     }
 }
@@ -436,8 +439,11 @@ TEST_F(Prisons, OnlyOpenedPrisonsWithPeopleRelease)
     place(2000, 1, kPrisonFirstOpened + 2);
     game_clock = 128;
     uint32_t replay = rng_seed;
+    // Each prison draws its person's place, then the person its walking direction.
     double first = 1485 + rng_int(&replay, -15, 15);
+    rng_sign(&replay);
     double second = 1985 + rng_int(&replay, -15, 15);
+    rng_sign(&replay);
 
     prisons_release();
 
@@ -446,7 +452,7 @@ TEST_F(Prisons, OnlyOpenedPrisonsWithPeopleRelease)
     EXPECT_EQ(prisons[2].people, 4);
     EXPECT_EQ(prisons[3].people, 0);
     EXPECT_EQ(people_alive, 2);
-    EXPECT_EQ(rng_seed, replay) << "one draw per releasing prison, in list order";
+    EXPECT_EQ(rng_seed, replay) << "releasing prisons draw in list order";
     std::vector<Entity*> out = pool_entities(mid_pool);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->x, second);   // people are linked at the front
