@@ -402,6 +402,7 @@ TEST_F(Prisons, OpenedPrisonReleasesEverySixtyFourTicks)
             EXPECT_EQ(prisons[0].people, 2);
             EXPECT_EQ(people_alive, 1);
             ASSERT_EQ(mid_pool.count, 1);
+            EXPECT_EQ(mid_pool.active_head->kind, &person_appear_kind);
             EXPECT_EQ(mid_pool.active_head->x, x);
             EXPECT_EQ(rng_seed, replay);
         } else {
