@@ -218,6 +218,16 @@ void bar_colour(int entry, bool flashes)
         pen_set_colour(palette[entry]);
 }
 
+// One bar from y0 down to y1 across the view. A bar of no height is not drawn at all: the
+// library fills even a flat polygon's one row, which would lay a line over the world.
+void bar_fill(int entry, bool flashes, double y0, double y1)
+{
+    if (y1 <= y0)
+        return;
+    bar_colour(entry, flashes);
+    rect_fill(0.0, y0, view_w, y1);
+}
+
 }  // namespace
 
 void hills_generate()
@@ -250,8 +260,6 @@ void letterbox_draw(int mode)
     LetterboxColours c = kLetterboxElsewhere;
     if (state_current() == &game_screen)
         c = (mode >= 0 && mode < LETTERBOX_COUNT) ? kLetterbox[mode] : kLetterbox[LETTERBOX_ON];
-    bar_colour(c.top, c.flashes);
-    rect_fill(0.0, 0.0, view_w, band_top);
-    bar_colour(c.bottom, c.flashes);
-    rect_fill(0.0, band_top + kBandHeight, view_w, view_h + 1.0);
+    bar_fill(c.top, c.flashes, 0.0, band_top);
+    bar_fill(c.bottom, c.flashes, band_top + kBandHeight, view_h + 1.0);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 constexpr int kSaucerCapacity = 8;
+// Ramp extension when fully out: people board and leave only then.
+constexpr int kSaucerRampOut = 50;
 
 int saucer_is_full();           // 1 when 8 are aboard, else 0
 int saucer_try_board();         // -1 when a person standing at the saucer was taken aboard

@@ -49,9 +49,8 @@ void flash_timer_step()
         flash_timer -= 1;
 }
 
-// The verdict, the result tally and the switch to the high scores arrive with scoring;
-// when the game ends here they set tick_over so that the later steps do not run.
-void end_checks() {}
+// A game that ends here stops the tick: the home base, the alert and the message do not run.
+void end_checks_step() { tick_over = end_checks(); }
 
 struct TickStep {
     const char* name;   // what the trace hook receives
@@ -73,7 +72,7 @@ constexpr TickStep kTickSteps[] = {
     {.name = "prisons_release", .run = prisons_release},
     {.name = "clouds_update", .run = clouds_update},
     {.name = "flash_timer", .run = flash_timer_step},
-    {.name = "end_checks", .run = end_checks},
+    {.name = "end_checks", .run = end_checks_step},
     {.name = "home_base_update", .run = home_base_update},
     {.name = "alert_cooldown", .run = alert_cooldown_step},
     {.name = "message_step", .run = message_step},
@@ -97,7 +96,7 @@ void game_enter()
     message_show("", 0.0, 0.0, 0, 0);   // hold 0: no message
     game_reset();
     zoom_set(0.0);                      // clamps to zoom 1
-    // The three HUD counter records are cleared here once the HUD keeps them.
+    hud_reset();
 }
 
 void game_update()

@@ -11,6 +11,11 @@ extern int end_countdown;
 // One world tick; called by the game screen's update.
 void game_tick();
 
+// The end checks of a tick; true when the game is over and the tick must stop there.
+bool end_checks();
+// "Perfect!", "Victory" or "Failure", by the people saved and lost.
+const char* end_verdict();
+
 // The world objects in their painting order (also used behind the title).
 void entities_draw();
 

@@ -18,3 +18,9 @@ void score_hit(int points);   // counts a hit (and the hits-until-alert counter)
 void shot_fired_count();      // counts a shot for the accuracy
 void tally_advance();         // computes accuracy and bonus, moves the tally one step
 void results_draw();          // the results table; drawn instead of the message while tallying
+
+// The lines of the results table: "accuracy  :  4500" (label left in ten places, value right
+// in five) and "BONUS:  14500" (value right in six). out_size of kTallyTextSize always fits.
+constexpr int kTallyTextSize = 32;
+void tally_line_format(char* out, int out_size, const char* label, int value);
+void tally_bonus_format(char* out, int out_size, int bonus);

@@ -444,9 +444,11 @@ TEST_F(Flight, DebugKeysNeedTheModifierAndACapital)
         char typed;
         bool immune, cheated, all_accounted;
     };
+    // With nobody remaining, the end checks later in the same tick start the departure,
+    // which makes the saucer immune.
     const Case cases[] = {
         {"D + I: immune", true, KEY_I, 'I', true, true, false},
-        {"D + R: everyone not lost is saved", true, KEY_R, 'R', false, true, true},
+        {"D + R: everyone not lost is saved, and the saucer departs", true, KEY_R, 'R', true, true, true},
         {"I without D", false, KEY_I, 'I', false, false, false},
         {"D + lower-case i", true, KEY_I, 'i', false, false, false},
         {"D + another capital", true, KEY_Q, 'Q', false, false, false},
@@ -461,6 +463,7 @@ TEST_F(Flight, DebugKeysNeedTheModifierAndACapital)
         EXPECT_EQ(saucer.immune != 0, c.immune);
         EXPECT_EQ(saucer.cheated != 0, c.cheated);
         EXPECT_EQ(people_remaining() == 0, c.all_accounted);
+        EXPECT_EQ(saucer.exit_phase == 1, c.all_accounted);
         EXPECT_EQ(people_lost, 5);
     }
 }

@@ -352,13 +352,30 @@ TEST_F(GameScreen, LetterboxColoursByModeAndScreen)
     }
 }
 
-TEST_F(GameScreen, LetterboxAtZoomOneLeavesOnlyAOneUnitStrip)
+// A bar of no height must not be handed to the filler at all: the library would fill one row.
+TEST_F(GameScreen, LetterboxDrawsOnlyBarsWithHeight)
 {
-    zoom_set(0.0);
-    band_top = 0.0;
-    letterbox_draw(LETTERBOX_ON);
-    EXPECT_EQ(find_rect(0, 0, 640, 0), 0);
-    EXPECT_EQ(find_rect(0, 480, 640, 481), 1);
+    struct Case {
+        double zoom_fraction;   // zoom_set argument
+        int bars;
+        double top_bottom;      // -1: no top bar
+        double low_top, low_bottom;
+    };
+    const Case cases[] = {
+        {.zoom_fraction = 0.0, .bars = 1, .top_bottom = -1, .low_top = 480, .low_bottom = 481},
+        {.zoom_fraction = 2.0 / 7.0, .bars = 2, .top_bottom = 240, .low_top = 720, .low_bottom = 961},
+    };
+    for (const Case& c : cases) {
+        zoom_set(c.zoom_fraction);
+        band_top = 240.0 * (zoom - 1.0);
+        recording_filler_clear();
+        letterbox_draw(LETTERBOX_ON);
+        ASSERT_EQ(recorded_poly_count(), c.bars) << "zoom " << zoom;
+        if (c.top_bottom >= 0) {
+            EXPECT_EQ(find_rect(0, 0, view_w, c.top_bottom), 0) << "zoom " << zoom;
+        }
+        EXPECT_EQ(find_rect(0, c.low_top, view_w, c.low_bottom), c.bars - 1) << "zoom " << zoom;
+    }
 }
 
 TEST_F(GameScreen, BlackBarsCoverTheWorldOtherBarsLieUnderIt)
@@ -457,6 +474,59 @@ TEST(GameScreenFrame, ZoomedOutFrameShowsBarsAroundTheBand)
         EXPECT_EQ(scenario_pixel(5, 210), (Rgb{0, 128, 255})) << "mode " << c.mode;
         EXPECT_EQ(scenario_pixel(5, 272), (Rgb{177, 135, 90})) << "mode " << c.mode;
         scenario_switch(&none_screen);
+    }
+    settings_defaults();
+    draw_buffer = nullptr;
+}
+
+// The rows where the band meets the bars, in the default black-bar mode. At zoom 1 there is
+// no top bar, so the first row shows the world exactly as with the bars off.
+TEST(GameScreenFrame, BlackBarsEndExactlyAtTheBand)
+{
+    struct Case {
+        double zoom;
+        int last_top_bar_row;   // -1: none
+        int first_low_bar_row;  // 480: below the buffer
+    };
+    // The library fills both the first and the last row of a polygon, so a bar ending at the
+    // band's top edge (band_top view units, 120 rows at zoom 2) covers that row too.
+    const Case cases[] = {
+        {.zoom = 1.0, .last_top_bar_row = -1, .first_low_bar_row = 480},
+        {.zoom = 2.0, .last_top_bar_row = 120, .first_low_bar_row = 360},
+        {.zoom = 3.0, .last_top_bar_row = 160, .first_low_bar_row = 320},
+    };
+    const Rgb black = {0, 0, 0};
+    const Rgb sky = {0, 128, 255};
+    const Rgb ground = {177, 135, 90};
+    FakeVoiceLayer voices;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        std::vector<Rgb> first_row[LETTERBOX_COUNT];
+        for (int mode : {LETTERBOX_OFF, LETTERBOX_ON}) {
+            scenario_start();
+            settings[SET_LETTERBOX].value = mode;
+            scenario_switch(&game_screen);
+            zoom_set(c.zoom / 7.0);
+            scenario_draw();
+            for (int x = 0; x < kScenarioWidth; ++x)
+                first_row[mode].push_back(scenario_pixel(x, 0));
+            scenario_switch(&none_screen);   // the bitmap keeps the frame, black bars last
+        }
+        if (c.last_top_bar_row < 0) {
+            EXPECT_EQ(first_row[LETTERBOX_ON], first_row[LETTERBOX_OFF]);
+            for (int x = 0; x < kScenarioWidth; ++x) {
+                ASSERT_NE(first_row[LETTERBOX_ON][x], black) << "x " << x;
+            }
+        } else {
+            EXPECT_EQ(scenario_pixel(5, 0), black);
+            EXPECT_EQ(scenario_pixel(5, c.last_top_bar_row), black);
+            EXPECT_EQ(scenario_pixel(5, c.last_top_bar_row + 1), sky);
+        }
+        EXPECT_EQ(scenario_pixel(5, c.first_low_bar_row - 1), ground);
+        if (c.first_low_bar_row < kScenarioHeight) {
+            EXPECT_EQ(scenario_pixel(5, c.first_low_bar_row), black);
+            EXPECT_EQ(scenario_pixel(5, kScenarioHeight - 1), black);
+        }
     }
     settings_defaults();
     draw_buffer = nullptr;

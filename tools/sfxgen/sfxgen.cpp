@@ -144,27 +144,195 @@ struct Voice {
 
 // ---- one-shot families ---------------------------------------------------
 
-// Explosions: a falling thump under noise that darkens as it dies, with crackle
-// and (count) later booms of the same blast.
+// Noise darkened by two low-pass stages (12 dB an octave), scaled so that its
+// loudness hardly changes with the cutoff: the body of blasts and rumbles.
+struct Rumble {
+    LowPass first, second;
+    double run(double x, double cutoff)
+    {
+        return second.run(first.run(x, cutoff), cutoff) * std::sqrt(2.0 * kRate / (kPi * cutoff));
+    }
+};
+
+// Noise with its lows taken out: cracks, hiss and spraying grit.
+struct Hiss {
+    LowPass below;
+    double run(double x, double corner) { return x - below.run(x, corner); }
+};
+
+// Scattered grains: a tick starts at random, `rate` times a second on average,
+// and dies away with time constant tau. Returns the summed envelope of the ticks.
+struct Grains {
+    double level = 0.0;
+    double run(Noise& noise, double rate, double tau)
+    {
+        level *= std::exp(-1.0 / (tau * kRate));
+        if (0.5 * (noise.next() + 1.0) < rate / kRate)
+            level += 0.4 + 0.6 * std::fabs(noise.next());
+        return level;
+    }
+};
+
+// Explosions, from a tank's end to the saucer's: a crack, a deep boom falling
+// from f0 to f1, a rumble that darkens from the cutoff `tone` as it dies, burning
+// debris crackling on (grit), and (count) later booms of the same blast. The
+// heavier the blast, the lower its boom and rumble and the longer its tail.
 Wave blast(const Voice& v, Noise& noise)
 {
     Wave w(frames(v.seconds));
-    LowPass body, debris;
+    Rumble body;
+    Hiss crack;
+    BandPass debris;
     Phase thump;
     for (size_t i = 0; i < w.size(); ++i) {
         const double t = time_of(static_cast<int>(i));
         const double u = t / v.seconds;
-        double env = strike(t, 0.004, v.decay);
+        double env = strike(t, 0.006, v.decay);
         for (int k = 1; k <= v.count; ++k) {
             // later booms come ever sooner after one another's start, each weaker
-            const double start = v.seconds * (0.11 * k + 0.04 * k * k);
-            env += std::pow(0.55, k) * strike(t - start, 0.01, v.decay * 0.8);
+            const double start = v.seconds * (0.1 * k + 0.035 * k * k);
+            env += std::pow(0.6, k) * strike(t - start, 0.015, v.decay * 0.7);
         }
-        const double rumble = body.run(noise.next(), glide(v.tone, v.tone * 0.1, u));
-        const double boom = std::sin(thump.step(glide(v.f0, v.f1, u * 2.0))) *
-                             strike(t, 0.003, v.decay * 0.7);
-        const double pops = debris.run(crackle(noise), 3000.0) * v.grit * 6.0;
-        w[i] = env * (rumble * 2.5 + pops) + boom * 0.8;
+        const double rumble = body.run(noise.next(), glide(v.tone, v.tone * 0.3, u)) * env;
+        const double boom = std::sin(thump.step(glide(v.f0, v.f1, u * 3.0))) * strike(t, 0.004, v.decay * 0.8);
+        const double snap = crack.run(noise.next(), 1500.0) * strike(t, 0.0005, 0.012) * v.tone / 1500.0;
+        const double burning = debris.run(crackle(noise), 1100.0, 0.7) * strike(t, 0.08, v.decay * 1.6);
+        w[i] = rumble * 0.7 + boom * 0.45 + snap * 0.5 + burning * v.grit * 3.0;
+    }
+    return ended(std::move(w));
+}
+
+// A gun emplacement's cannon: a hard crack over a deep thump that drops fast in
+// pitch (f0 to f1), a short blast of dark noise (cutoff `tone`) and a low roll after.
+Wave cannon(const Voice& v, Noise& noise)
+{
+    Wave w(frames(v.seconds));
+    Phase thump;
+    Rumble blast_of, roll;
+    Hiss crack;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        const double low = std::sin(thump.step(glide(v.f0, v.f1, t / 0.08))) * strike(t, 0.002, v.decay);
+        const double n = noise.next();
+        const double bang = blast_of.run(n, v.tone) * strike(t, 0.001, v.decay * 0.4);
+        const double snap = crack.run(n, 2500.0) * strike(t, 0.0004, 0.008);
+        const double after = roll.run(noise.next(), 220.0) * strike(t - 0.01, 0.03, v.decay * 2.0);
+        w[i] = low * 0.8 + bang * 0.6 + snap * v.grit * 2.0 + after * 0.3;
+    }
+    return ended(std::move(w));
+}
+
+// The tank's flak gun: a sharp bark of band noise round `tone` over a short body
+// (f0 to f1), its barrel ringing, and (count) echoes coming back off the hills.
+Wave flak(const Voice& v, Noise& noise)
+{
+    constexpr double kRing[] = {1.0, 2.756};   // a tube's first two bending modes
+    const double ring_hz = 760.0;
+    Wave dry(frames(v.seconds));
+    BandPass bark;
+    Phase body, ring[2];
+    for (size_t i = 0; i < dry.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        const double snap = bark.run(noise.next(), glide(v.tone, v.tone * 0.5, t / 0.05), 0.6) *
+                            strike(t, 0.0004, v.decay) * 3.0;
+        const double thump = std::sin(body.step(glide(v.f0, v.f1, t / 0.06))) * strike(t, 0.001, v.decay * 1.5);
+        double tone = 0.0;
+        for (int m = 0; m < 2; ++m)
+            tone += std::sin(ring[m].step(ring_hz * kRing[m])) * strike(t, 0.001, 0.1 / (1.0 + m)) / (1.0 + m);
+        dry[i] = snap + thump * 0.7 + tone * v.grit * 0.4;
+    }
+    Wave w = dry;
+    LowPass far;
+    Wave echo(dry.size());
+    for (size_t i = 0; i < dry.size(); ++i)
+        echo[i] = far.run(dry[i], 900.0);   // the hills give back mostly the low part
+    for (int k = 1; k <= v.count; ++k)
+        mix_into(w, echo, 0.45 / k, 0.17 * k);
+    w.resize(dry.size());
+    return ended(std::move(w));
+}
+
+// A shell or bullet bursting in the ground: a dull crump darkening from `tone`,
+// a thud (f0 to f1), then clods of earth pattering back down (grit).
+Wave crump(const Voice& v, Noise& noise)
+{
+    Wave w(frames(v.seconds));
+    Rumble earth;
+    Phase thud;
+    Grains clods;
+    BandPass clod;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        const double u = t / v.seconds;
+        const double dull = earth.run(noise.next(), glide(v.tone, v.tone * 0.4, u)) * strike(t, 0.003, v.decay);
+        const double low = std::sin(thud.step(glide(v.f0, v.f1, u * 2.0))) * strike(t, 0.003, v.decay * 0.8);
+        const double falling = t < 0.07 ? 0.0 : 90.0 * std::exp(-(t - 0.07) / 0.2);
+        const double patter = clod.run(noise.next(), 1300.0, 0.8) * clods.run(noise, falling, 0.004);
+        w[i] = dull * 0.6 + low * 0.3 + patter * v.grit * 2.5;
+    }
+    return ended(std::move(w));
+}
+
+// The saucer's bolt striking dirt: a bright zap (f0 to f1) and a spray of grit,
+// hiss above `tone` broken into dense grains, thinning out over `decay`.
+Wave dirt_spray(const Voice& v, Noise& noise)
+{
+    Wave w(frames(v.seconds));
+    Phase bolt;
+    Hiss spray;
+    Grains grit;
+    LowPass puff;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        const double zap = buzz(bolt.step(glide(v.f0, v.f1, t / 0.05)), 3.0) * strike(t, 0.0005, 0.02);
+        const double grains = grit.run(noise, 900.0 * std::exp(-t / v.decay), 0.0025);
+        const double sprayed = spray.run(noise.next(), v.tone) * (0.25 + grains) * strike(t, 0.002, v.decay);
+        const double thump = puff.run(noise.next(), 300.0) * strike(t, 0.002, 0.03) * 3.0;
+        w[i] = zap * 0.4 + sprayed * v.grit * 1.5 + thump * 0.3;
+    }
+    return ended(std::move(w));
+}
+
+// A missile bursting in the air: a sharp snap of band noise at `tone`, a hollow
+// pock (f0 to f1) and a soft puff of smoke (grit).
+Wave pop(const Voice& v, Noise& noise)
+{
+    Wave w(frames(v.seconds));
+    BandPass snap;
+    Phase pock;
+    Rumble smoke;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        const double burst = snap.run(noise.next(), v.tone, 0.5) * strike(t, 0.0003, 0.012) * 3.0;
+        const double hollow = std::sin(pock.step(glide(v.f0, v.f1, t / 0.08))) * strike(t, 0.0005, v.decay);
+        const double puff = smoke.run(noise.next(), 450.0) * strike(t, 0.006, 0.09);
+        w[i] = burst + hollow * 0.8 + puff * v.grit;
+    }
+    return ended(std::move(w));
+}
+
+// The falling chopper's engine coughing: a ragged run of small pops, each a snap
+// round `tone` over a little thump at f0, spaced unevenly and dying ever sooner.
+Wave sputter(const Voice& v, Noise& noise)
+{
+    constexpr double kAt[] = {0.0, 0.07, 0.16, 0.22, 0.33, 0.41};     // seconds
+    constexpr double kGain[] = {1.0, 0.7, 0.9, 0.55, 0.75, 0.45};
+    const int count = std::min(v.count, 6);
+    Wave w(frames(v.seconds));
+    BandPass snap;
+    Phase thump;
+    Rumble smoke;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double t = time_of(static_cast<int>(i));
+        double cough = 0.0, low = 0.0;
+        for (int k = 0; k < count; ++k) {
+            cough += kGain[k] * strike(t - kAt[k], 0.0005, v.decay);
+            low += kGain[k] * strike(t - kAt[k], 0.001, v.decay * 2.0);
+        }
+        const double bang = snap.run(noise.next(), v.tone, 0.7) * cough * 2.5;
+        const double body = std::sin(thump.step(v.f0)) * low;
+        const double haze = smoke.run(noise.next(), 300.0) * (1.0 - t / v.seconds) * v.grit * 0.15;
+        w[i] = bang + body * 0.6 + haze;
     }
     return ended(std::move(w));
 }
@@ -532,7 +700,7 @@ struct LevelRow {
 constexpr LevelRow kLevels[] = {
     // Engines run for the whole game under everything else: the quietest.
     {.id = LEVEL_LOOP, .rms_db = -26.0},
-    {.id = LEVEL_BLAST, .rms_db = -14.0},
+    {.id = LEVEL_BLAST, .rms_db = -15.5},
     {.id = LEVEL_WEAPON, .rms_db = -17.0},
     {.id = LEVEL_IMPACT, .rms_db = -16.0},
     {.id = LEVEL_UI, .rms_db = -19.0},
@@ -565,8 +733,8 @@ constexpr Recipe kRecipes[] = {
      .voice = {.seconds = 1.0, .f0 = 58, .f1 = 0, .decay = 0, .tone = 1.2, .grit = 0.4, .count = 0}},
     {.name = "shot", .render = zap, .level = LEVEL_WEAPON, .loop = false,
      .voice = {.seconds = 0.18, .f0 = 2600, .f1 = 420, .decay = 0.07, .tone = 3.0, .grit = 0.12, .count = 0}},
-    {.name = "zap_dirt", .render = blast, .level = LEVEL_WEAPON, .loop = false,
-     .voice = {.seconds = 0.35, .f0 = 150, .f1 = 50, .decay = 0.06, .tone = 3500, .grit = 0.35, .count = 0}},
+    {.name = "zap_dirt", .render = dirt_spray, .level = LEVEL_WEAPON, .loop = false,
+     .voice = {.seconds = 0.45, .f0 = 3200, .f1 = 1100, .decay = 0.12, .tone = 3000, .grit = 0.8, .count = 0}},
     {.name = "saucehit", .render = saucer_struck, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.6, .f0 = 440, .f1 = 400, .decay = 0.18, .tone = 6000, .grit = 0.35, .count = 0}},
     {.name = "bounce", .render = rebound, .level = LEVEL_IMPACT, .loop = false,
@@ -574,31 +742,31 @@ constexpr Recipe kRecipes[] = {
     {.name = "skid", .render = scrape, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.1, .f0 = 1900, .f1 = 1700, .decay = 0.04, .tone = 2600, .grit = 1.0, .count = 0}},
     {.name = "asplode", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 2.0, .f0 = 55, .f1 = 22, .decay = 0.45, .tone = 2200, .grit = 0.5, .count = 3}},
+     .voice = {.seconds = 2.0, .f0 = 60, .f1 = 30, .decay = 0.5, .tone = 450, .grit = 0.35, .count = 3}},
     {.name = "land", .render = touchdown, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.5, .f0 = 95, .f1 = 45, .decay = 0.1, .tone = 600, .grit = 0.3, .count = 0}},
     {.name = "finish", .render = farewell, .level = LEVEL_JINGLE, .loop = false,
      .voice = {.seconds = 1.0, .f0 = 180, .f1 = 2400, .decay = 0.6, .tone = 0.8, .grit = 0.0, .count = 0}},
-    {.name = "expl1", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 0.7, .f0 = 110, .f1 = 40, .decay = 0.13, .tone = 3500, .grit = 0.3, .count = 0}},
-    {.name = "expl5", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 0.5, .f0 = 130, .f1 = 55, .decay = 0.09, .tone = 3800, .grit = 0.7, .count = 0}},
-    {.name = "expl2", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 0.45, .f0 = 150, .f1 = 60, .decay = 0.07, .tone = 4500, .grit = 0.2, .count = 0}},
+    {.name = "expl1", .render = crump, .level = LEVEL_BLAST, .loop = false,
+     .voice = {.seconds = 0.8, .f0 = 90, .f1 = 40, .decay = 0.12, .tone = 700, .grit = 0.5, .count = 0}},
+    {.name = "expl5", .render = sputter, .level = LEVEL_BLAST, .loop = false,
+     .voice = {.seconds = 0.55, .f0 = 140, .f1 = 0, .decay = 0.02, .tone = 1800, .grit = 0.4, .count = 6}},
+    {.name = "expl2", .render = pop, .level = LEVEL_BLAST, .loop = false,
+     .voice = {.seconds = 0.4, .f0 = 420, .f1 = 300, .decay = 0.05, .tone = 1400, .grit = 0.3, .count = 0}},
     {.name = "expl4", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 1.2, .f0 = 80, .f1 = 30, .decay = 0.25, .tone = 3000, .grit = 0.45, .count = 2}},
+     .voice = {.seconds = 1.0, .f0 = 110, .f1 = 50, .decay = 0.16, .tone = 1600, .grit = 0.5, .count = 1}},
     {.name = "expl3", .render = blast, .level = LEVEL_BLAST, .loop = false,
-     .voice = {.seconds = 1.4, .f0 = 70, .f1 = 28, .decay = 0.3, .tone = 2500, .grit = 0.4, .count = 1}},
+     .voice = {.seconds = 1.5, .f0 = 80, .f1 = 38, .decay = 0.32, .tone = 650, .grit = 0.3, .count = 2}},
     {.name = "hit", .render = clang, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.35, .f0 = 620, .f1 = 600, .decay = 0.09, .tone = 7000, .grit = 0.45, .count = 0}},
     {.name = "hit2", .render = saucer_damaged, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.5, .f0 = 330, .f1 = 280, .decay = 0.14, .tone = 5000, .grit = 0.4, .count = 0}},
     {.name = "doorhit", .render = door_bang, .level = LEVEL_IMPACT, .loop = false,
      .voice = {.seconds = 0.8, .f0 = 140, .f1 = 125, .decay = 0.25, .tone = 4000, .grit = 0.5, .count = 0}},
-    {.name = "gun", .render = blast, .level = LEVEL_WEAPON, .loop = false,
-     .voice = {.seconds = 0.35, .f0 = 170, .f1 = 60, .decay = 0.045, .tone = 5500, .grit = 0.1, .count = 0}},
-    {.name = "tankgun", .render = blast, .level = LEVEL_WEAPON, .loop = false,
-     .voice = {.seconds = 0.6, .f0 = 90, .f1 = 35, .decay = 0.1, .tone = 2800, .grit = 0.15, .count = 0}},
+    {.name = "gun", .render = cannon, .level = LEVEL_WEAPON, .loop = false,
+     .voice = {.seconds = 0.6, .f0 = 120, .f1 = 45, .decay = 0.09, .tone = 1200, .grit = 0.6, .count = 0}},
+    {.name = "tankgun", .render = flak, .level = LEVEL_WEAPON, .loop = false,
+     .voice = {.seconds = 0.7, .f0 = 200, .f1 = 90, .decay = 0.05, .tone = 2500, .grit = 0.5, .count = 1}},
     {.name = "tank", .render = tank_engine, .level = LEVEL_LOOP, .loop = true,
      .voice = {.seconds = 1.0, .f0 = 24, .f1 = 6, .decay = 0, .tone = 260, .grit = 0.5, .count = 0}},
     {.name = "burn", .render = whoosh, .level = LEVEL_WEAPON, .loop = false,
@@ -634,7 +802,7 @@ constexpr Recipe kRecipes[] = {
      .voice = {.seconds = 0.25, .f0 = 1047, .f1 = 1047, .decay = 0.08, .tone = 0.8, .grit = 0.3, .count = 3,
                .melody = kArpeggio}},
     {.name = "menubip3", .render = notes, .level = LEVEL_UI, .loop = false,
-     .voice = {.seconds = 0.06, .f0 = 1100, .f1 = 1320, .decay = 0.03, .tone = 2.5, .grit = 0.0, .count = 1}},
+     .voice = {.seconds = 0.07, .f0 = 880, .f1 = 1480, .decay = 0.04, .tone = 4.0, .grit = 0.0, .count = 1}},
     {.name = "menubip4", .render = notes, .level = LEVEL_UI, .loop = false,
      .voice = {.seconds = 0.09, .f0 = 700, .f1 = 330, .decay = 0.04, .tone = 2.0, .grit = 0.0, .count = 1}},
     {.name = "tally", .render = notes, .level = LEVEL_JINGLE, .loop = false,

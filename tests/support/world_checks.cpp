@@ -1,0 +1,107 @@
+// World checks for long games: each finds the first thing that no longer holds.
+#include "support/world_checks.h"
+
+#include <cmath>
+#include <string>
+
+#include "gfx/view.h"
+#include "people/people.h"
+#include "people/prisons.h"
+#include "saucer/saucer.h"
+#include "sortie/scoring.h"
+#include "world/entity.h"
+
+namespace {
+
+bool is_person(const Entity* e)
+{
+    return e->kind == &person_appear_kind || e->kind == &person_walk_kind ||
+           e->kind == &person_stand_kind || e->kind == &person_lift_kind;
+}
+
+bool is_finite(double v) { return std::isfinite(v); }
+
+// The active list holds count distinct records of the pool, linked both ways; the free list
+// holds the rest; no record is on both.
+std::string pool_broken(const EntityPool& pool, const char* name)
+{
+    bool seen[kPoolSize] = {};
+    int active = 0;
+    const Entity* prev = nullptr;
+    for (const Entity* e = pool.active_head; e; e = e->next) {
+        const long i = e - pool.records;
+        if (i < 0 || i >= kPoolSize)
+            return std::string(name) + ": a record outside the pool is on the active list";
+        if (seen[i])
+            return std::string(name) + ": a record is twice on the active list";
+        seen[i] = true;
+        if (e->prev != prev)
+            return std::string(name) + ": a back link is wrong";
+        if (!e->kind)
+            return std::string(name) + ": a live record has no kind";
+        if (!is_finite(e->x) || !is_finite(e->y) || !is_finite(e->vx) || !is_finite(e->vy))
+            return std::string(name) + ": a position or velocity is not finite";
+        prev = e;
+        ++active;
+    }
+    if (prev != pool.active_tail)
+        return std::string(name) + ": the tail is not the last record";
+    if (active != pool.count)
+        return std::string(name) + ": count " + std::to_string(pool.count) + " but " +
+               std::to_string(active) + " on the active list";
+    int free = 0;
+    for (const Entity* e = pool.free_head; e; e = e->next) {
+        const long i = e - pool.records;
+        if (i < 0 || i >= kPoolSize || seen[i])
+            return std::string(name) + ": a record is on both lists, or twice free";
+        seen[i] = true;
+        ++free;
+    }
+    if (active + free != kPoolSize)
+        return std::string(name) + ": records lost from both lists";
+    return "";
+}
+
+}  // namespace
+
+int people_outside()
+{
+    int n = 0;
+    for (const Entity* e = mid_pool.active_head; e; e = e->next)
+        n += is_person(e);
+    return n;
+}
+
+int people_in_prisons()
+{
+    int n = 0;
+    for (int i = 0; i < prison_count; ++i)
+        n += prisons[i].people;
+    return n;
+}
+
+std::string world_broken()
+{
+    for (auto [pool, name] : {std::pair{&back_pool, "back_pool"}, std::pair{&mid_pool, "mid_pool"},
+                              std::pair{&front_pool, "front_pool"}}) {
+        std::string broken = pool_broken(*pool, name);
+        if (!broken.empty())
+            return broken;
+    }
+    if (!is_finite(saucer.x) || !is_finite(saucer.y) || !is_finite(saucer.vx) || !is_finite(saucer.vy))
+        return "the saucer's position or velocity is not finite";
+    if (!(zoom >= 1.0 && zoom <= 7.0))
+        return "zoom " + std::to_string(zoom) + " outside 1..7";
+    if (saucers_left < -1 || saucers_left > 3)
+        return "saucers_left " + std::to_string(saucers_left);
+    if (score < 0)
+        return "score " + std::to_string(score);
+    const int accounted =
+        saucer.aboard + people_outside() + people_in_prisons() + people_lost + people_saved;
+    if (accounted != people_placed)
+        return "people: aboard " + std::to_string(saucer.aboard) + " + outside " +
+               std::to_string(people_outside()) + " + inside " + std::to_string(people_in_prisons()) +
+               " + lost " + std::to_string(people_lost) + " + saved " + std::to_string(people_saved) +
+               " != placed " + std::to_string(people_placed);
+    return "";
+}
