@@ -90,23 +90,29 @@ void gun_set_fire_interval(int n) { gun_fire_interval = n; }
 
 void sam_set_salvo_size(int n) { sam_salvo_size = n; }
 
+Emplacement& emplacement_create(const EmplacementKind& kind, double x)
+{
+    Emplacement& rec = emplacements[emplacement_count];
+    rec = Emplacement{};
+    rec.kind = &kind;
+    rec.x = x;
+    kind.init(&rec);
+    rec.in_use = -1;
+    rec.state = EMPLACEMENT_DORMANT;
+    rec.rise = 1.0;
+    rec.angle = 0.0;
+    rec.recoil = 0.0;
+    emplacement_count += 1;
+    return rec;
+}
+
 void emplacements_add(int n, const EmplacementKind& kind)
 {
     for (int i = 0; i < n && emplacement_count < kEmplacementMax; ++i) {
         double x = site_take_gun();
         if (x < 0.0)
             return;
-        Emplacement& rec = emplacements[emplacement_count];
-        rec = Emplacement{};
-        rec.kind = &kind;
-        rec.x = x;
-        kind.init(&rec);
-        rec.in_use = -1;
-        rec.state = EMPLACEMENT_DORMANT;
-        rec.rise = 1.0;
-        rec.angle = 0.0;
-        rec.recoil = 0.0;
-        emplacement_count += 1;
+        emplacement_create(kind, x);
     }
 }
 

@@ -45,6 +45,8 @@ void emplacements_set_first_level(int level);
 void emplacements_set_per_alert(int n);
 void gun_set_fire_interval(int n);
 void sam_set_salvo_size(int n);
+// The next record, made a dormant installation of kind at x; the caller checks for room.
+Emplacement& emplacement_create(const EmplacementKind& kind, double x);
 void emplacements_add(int n, const EmplacementKind& kind);
 void guns_add(int n);
 void sams_add(int n);

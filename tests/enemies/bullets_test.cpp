@@ -5,6 +5,7 @@
 #include "enemies/tank.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
+#include "people/people.h"
 #include "ground_fixture.h"
 #include "shell/shell.h"
 #include "sortie/palette.h"
@@ -190,6 +191,39 @@ TEST_F(BulletGame, AFlakShellBurstsOnTheGroundOrVanishesWhenItsLifeRunsOut)
     EXPECT_EQ(count_kind(front_pool, flak_shell_kind), 0);
     EXPECT_EQ(fake_voices_play_count(SFX_EXPL1), 0);
     EXPECT_EQ(front_pool.count, 0);
+}
+
+TEST_F(BulletGame, ABulletKillsOnlyAPersonWhereItLandsAShellThoseWithin5More)
+{
+    // A person on the ground line is 5 in size: a bullet's blast of reach 0 meets those within
+    // 5 of it, a shell's of reach 5 those within 10.
+    struct Case {
+        const char* name;
+        const EntityKind* kind;
+        double dx;
+        int lost;
+    };
+    const Case cases[] = {
+        {"bullet on the person", &bullet_kind, 0, 1},
+        {"bullet 5 away", &bullet_kind, 5, 1},
+        {"bullet 5.1 away", &bullet_kind, 5.1, 0},
+        {"shell 10 away", &flak_shell_kind, 10, 1},
+        {"shell 10.1 away", &flak_shell_kind, 10.1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        pin(3000, 100);
+        pools_reset();
+        ASSERT_NE(person_spawn(1000, 1), 0);
+        Entity* person = mid_pool.active_head;
+        person->kind = &person_stand_kind;
+        int lost = people_lost;
+        Entity* e = place(*c.kind, 1000 + c.dx, 406, 0, 0);
+        c.kind->update(e);
+        EXPECT_EQ(e->life, 0);
+        EXPECT_EQ(people_lost - lost, c.lost);
+    }
 }
 
 TEST_F(BulletGame, TheTanksShellLeavesTheArmTipWithTheStrutsLean)

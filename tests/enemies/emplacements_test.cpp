@@ -32,20 +32,7 @@ protected:
         emplacements_next = 0;
     }
 
-    // A new dormant installation at x, as the set-up makes one on a site.
-    static Emplacement& make(const EmplacementKind& kind, double x)
-    {
-        Emplacement& rec = emplacements[emplacement_count];
-        rec = Emplacement{};
-        rec.kind = &kind;
-        rec.x = x;
-        kind.init(&rec);
-        rec.in_use = -1;
-        rec.state = EMPLACEMENT_DORMANT;
-        rec.rise = 1.0;
-        emplacement_count += 1;
-        return rec;
-    }
+    static Emplacement& make(const EmplacementKind& kind, double x) { return emplacement_create(kind, x); }
 
     static Emplacement& make_armed(const EmplacementKind& kind, double x)
     {
@@ -325,14 +312,6 @@ TEST_F(EmplacementGame, TheRadarSeesArmedInstallationsOnly)
     }
 }
 
-std::vector<int> colours()
-{
-    std::vector<int> out;
-    for (int i = 0; i < recorded_poly_count(); ++i)
-        out.push_back(recorded_poly(i).colour);
-    return out;
-}
-
 TEST_F(EmplacementGame, RisingArmedAndWreckedInstallationsAreDrawn)
 {
     struct Case {
@@ -371,7 +350,7 @@ TEST_F(EmplacementGame, RisingArmedAndWreckedInstallationsAreDrawn)
         std::vector<int> expected;
         for (int entry : c.entries)
             expected.push_back(palette[entry]);
-        EXPECT_EQ(colours(), expected);
+        EXPECT_EQ(recorded_colours(), expected);
 
         int n = recorded_poly_count();
         if (c.state != EMPLACEMENT_DESTROYED) {

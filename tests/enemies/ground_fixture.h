@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "gfx/view.h"
 #include "saucer/saucer.h"
 #include "saucer/saucer_fixture.h"
 #include "sortie/game_screen.h"
+#include "support/recording_filler.h"
 #include "support/scenario.h"
 #include "world/entity.h"
 
@@ -78,4 +80,13 @@ inline Entity* first_of(const EntityPool& pool, const EntityKind& kind)
             return e;
     }
     return nullptr;
+}
+
+// The colours of the recorded polygons in painting order.
+inline std::vector<int> recorded_colours()
+{
+    std::vector<int> out;
+    for (int i = 0; i < recorded_poly_count(); ++i)
+        out.push_back(recorded_poly(i).colour);
+    return out;
 }

@@ -234,14 +234,6 @@ TEST_F(MissileGame, ItHumsEvery64TicksOfFuel)
     EXPECT_EQ(fake_voice(fake_voices_last_play().voice).priority, 100);
 }
 
-std::vector<int> colours()
-{
-    std::vector<int> out;
-    for (int i = 0; i < recorded_poly_count(); ++i)
-        out.push_back(recorded_poly(i).colour);
-    return out;
-}
-
 TEST_F(MissileGame, ShapesAndTheirFlamesFollowTheClock)
 {
     struct Case {
@@ -275,7 +267,7 @@ TEST_F(MissileGame, ShapesAndTheirFlamesFollowTheClock)
         std::vector<int> expected;
         for (int entry : c.entries)
             expected.push_back(palette[entry]);
-        EXPECT_EQ(colours(), expected);
+        EXPECT_EQ(recorded_colours(), expected);
         EXPECT_EQ(pen_x(), 100);   // the pen is left where it was
         EXPECT_EQ(pen_y(), 100);
         EXPECT_EQ(pen_heading(), 0);

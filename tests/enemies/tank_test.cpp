@@ -322,15 +322,6 @@ TEST_F(TankGame, TheEngineRunsWithTheTankAndStopsWhenTheGameIsLeft)
     EXPECT_TRUE(fake_voice(voice).stopped);
 }
 
-// Colours of the tank's polygons in painting order.
-std::vector<int> colours()
-{
-    std::vector<int> out;
-    for (int i = 0; i < recorded_poly_count(); ++i)
-        out.push_back(recorded_poly(i).colour);
-    return out;
-}
-
 TEST_F(TankGame, TheTankIsDrawnFromLauncherToBodyAndWithoutItsLauncherWhileDying)
 {
     const int p41 = palette[41], p42 = palette[42], p43 = palette[43], p45 = palette[45],
@@ -366,7 +357,7 @@ TEST_F(TankGame, TheTankIsDrawnFromLauncherToBodyAndWithoutItsLauncherWhileDying
         std::vector<int> expected = c.top;
         expected.insert(expected.end(), wheels_and_plate.begin(), wheels_and_plate.end());
         expected.insert(expected.end(), hubs_and_body.begin(), hubs_and_body.end());
-        EXPECT_EQ(colours(), expected);
+        EXPECT_EQ(recorded_colours(), expected);
         EXPECT_EQ(pen_scale(), 1.0);   // restored
 
         // The hull plate, drawn at 1.25 around the reference point (300, 425).
