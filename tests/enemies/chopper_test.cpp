@@ -615,7 +615,11 @@ TEST_F(ChopperGame, HuntsNearTheSaucerAndShoots)
     centre_x = 2000;
     flying_at(1500, 250);
     chopper.brain = chopper_first_brain;
-    run_with_saucer_at(2000, 300, 3000);
+    // Its bullets strike the saucer: keep the saucer whole, so that the hunt goes on.
+    for (int t = 0; t < 3000; ++t) {
+        saucer.damage = 0;
+        run_with_saucer_at(2000, 300, 1);
+    }
     EXPECT_LT(std::fabs(chopper.x - 2000), 420.0);
     EXPECT_LT(chopper.y, 300.0);
     EXPECT_GT(fake_voices_play_count(SFX_DRONEGUN), 10);
