@@ -42,11 +42,17 @@ protected:
         chopper.hangar_x = kHangarX;
     }
 
+    // Held still and whole: the installations and the chopper's own bullets may strike it,
+    // but these tests are about the chopper, so the saucer is never crippled.
     static void hold_saucer(double x, double y)
     {
         fly_level(x, y);
         saucer.vx = 0.0;
         saucer.vy = 0.0;
+        saucer.damage = 0;
+        saucer.death_timer = 0;
+        saucer.wreck_timer = 0;
+        saucer.immune = 0;
     }
 
     // n ticks of the game with the saucer held still at (x, y).
@@ -615,11 +621,7 @@ TEST_F(ChopperGame, HuntsNearTheSaucerAndShoots)
     centre_x = 2000;
     flying_at(1500, 250);
     chopper.brain = chopper_first_brain;
-    // Its bullets strike the saucer: keep the saucer whole, so that the hunt goes on.
-    for (int t = 0; t < 3000; ++t) {
-        saucer.damage = 0;
-        run_with_saucer_at(2000, 300, 1);
-    }
+    run_with_saucer_at(2000, 300, 3000);
     EXPECT_LT(std::fabs(chopper.x - 2000), 420.0);
     EXPECT_LT(chopper.y, 300.0);
     EXPECT_GT(fake_voices_play_count(SFX_DRONEGUN), 10);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "enemies/chopper.h"
+#include "enemies/emplacements.h"
 #include "enemies/jets.h"
 #include "saucer/saucer.h"
 #include "shell/input.h"
@@ -23,9 +24,9 @@
 namespace {
 
 constexpr int kTicksPerDifficulty = 30000;
-// The bot rarely scores twenty hits in a row of cooldowns, so the alert is also raised
-// now and then, as the beam's first person of a group would.
-constexpr int kRaiseEvery = 1500;
+// The enemy shoots the bot down long before its hits could raise the alert to the top, so
+// the alert is also raised every few seconds, cooldown cleared, as the debug key does.
+constexpr int kRaiseEvery = 400;
 
 // An enemy that should be awake by now and is not, or an empty string.
 std::string enemy_asleep()
@@ -37,6 +38,12 @@ std::string enemy_asleep()
     }
     if (alert_level >= chopper_wake_level() && chopper_wake_level() > 0 && !chopper.active)
         return "the chopper still in its hangar at alert level " + std::to_string(alert_level);
+    // Every level from the installations' first one on raised the next few, in order.
+    const int levels = std::max(0, alert_level - emplacements_first_level + 1);
+    const int raised = std::min(emplacement_count, levels * emplacements_per_alert);
+    if (emplacements_next != raised)
+        return std::to_string(emplacements_next) + " installations raised at alert level " +
+               std::to_string(alert_level) + ", expected " + std::to_string(raised);
     return "";
 }
 
@@ -65,8 +72,10 @@ TEST_P(LongGames, TheWorldStaysSoundAndTheEnemyWakesOnTime)
             scenario_switch(&game_screen);   // the last game ended: play another
             ++games;
         }
-        if (t % kRaiseEvery == kRaiseEvery - 1)
+        if (t % kRaiseEvery == kRaiseEvery - 1) {
+            alert_cooldown = 0;
             alert_raise();
+        }
         scenario_release_all();
         scenario_hold_buttons(bot_buttons(&bot));
         scenario_tick();
