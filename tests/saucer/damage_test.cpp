@@ -24,15 +24,6 @@
 
 namespace {
 
-// Plain shards of one packed colour (a shard keeps it in ival[1]).
-int count_shards(int colour)
-{
-    int n = 0;
-    for (const Entity* e = front_pool.active_head; e; e = e->next)
-        n += e->kind == &shard_kind && e->ival[1] == colour;
-    return n;
-}
-
 // A fresh game on the game screen, with helpers for hitting the saucer and waiting for the next.
 class Damage : public SaucerGame {
 protected:

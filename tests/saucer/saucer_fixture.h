@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/effects.h"
 #include "saucer/saucer.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
@@ -28,6 +29,15 @@ inline int count_kind(const EntityPool& pool, const EntityKind& kind)
     int n = 0;
     for (const Entity* e = pool.active_head; e; e = e->next)
         n += e->kind == &kind;
+    return n;
+}
+
+// Plain shards of one packed colour in front_pool (a shard keeps it in ival[1]).
+inline int count_shards(int colour)
+{
+    int n = 0;
+    for (const Entity* e = front_pool.active_head; e; e = e->next)
+        n += e->kind == &shard_kind && e->ival[1] == colour;
     return n;
 }
 

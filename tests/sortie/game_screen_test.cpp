@@ -503,12 +503,12 @@ TEST(GameScreenFrame, BlackBarsEndExactlyAtTheBand)
         {.zoom = 3.0, .last_top_bar_row = 160, .first_low_bar_row = 320},
     };
     const Rgb black = {0, 0, 0};
-    const Rgb sky = {0, 128, 255};
     const Rgb ground = {177, 135, 90};
     FakeVoiceLayer voices;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
         std::vector<Rgb> first_row[LETTERBOX_COUNT];
+        Rgb below_top_bar[LETTERBOX_COUNT] = {};
         for (int mode : {LETTERBOX_OFF, LETTERBOX_ON}) {
             scenario_start();
             settings[SET_LETTERBOX].value = mode;
@@ -517,6 +517,7 @@ TEST(GameScreenFrame, BlackBarsEndExactlyAtTheBand)
             scenario_draw();
             for (int x = 0; x < kScenarioWidth; ++x)
                 first_row[mode].push_back(scenario_pixel(x, 0));
+            below_top_bar[mode] = scenario_pixel(5, c.last_top_bar_row + 1);
             scenario_switch(&none_screen);   // the bitmap keeps the frame, black bars last
         }
         if (c.last_top_bar_row < 0) {
@@ -527,7 +528,10 @@ TEST(GameScreenFrame, BlackBarsEndExactlyAtTheBand)
         } else {
             EXPECT_EQ(scenario_pixel(5, 0), black);
             EXPECT_EQ(scenario_pixel(5, c.last_top_bar_row), black);
-            EXPECT_EQ(scenario_pixel(5, c.last_top_bar_row + 1), sky);
+            // The row below the bar shows the band as it is without bars (sky, or a cloud
+            // where the landscape's random clouds happen to drift).
+            EXPECT_EQ(below_top_bar[LETTERBOX_ON], below_top_bar[LETTERBOX_OFF]);
+            EXPECT_NE(below_top_bar[LETTERBOX_ON], black);
         }
         EXPECT_EQ(scenario_pixel(5, c.first_low_bar_row - 1), ground);
         if (c.first_low_bar_row < kScenarioHeight) {

@@ -88,7 +88,7 @@ TEST_F(Rules, EachDifficultyGivesEveryEnemyItsValues)
         EXPECT_EQ(gun_fire_interval, w.gun_fire_interval);
         EXPECT_DOUBLE_EQ(missile_thrust, w.missile_thrust);
         EXPECT_EQ(sam_salvo_size, w.sam_salvo_size);
-        // INSTALLATIONS_CHECK
+        EXPECT_EQ(emplacement_count, w.installations);
         EXPECT_EQ(jet_respawn_delay, w.jet_respawn_delay);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(jet_wake_level(i), w.jet_wake[i]) << "jet " << i;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/chopper.h"
+#include "enemies/emplacements.h"
+#include "enemies/jets.h"
+#include "enemies/tank.h"
 #include "gfx/view.h"
 #include "people/people.h"
 #include "people/prisons.h"
@@ -67,8 +71,10 @@ std::string pool_broken(const EntityPool& pool, const char* name)
 int people_outside()
 {
     int n = 0;
+    // A person killed by a blast after the mid pool's walk (a shell from the front pool)
+    // is already lost; the next walk takes them out of the list.
     for (const Entity* e = mid_pool.active_head; e; e = e->next)
-        n += is_person(e);
+        n += is_person(e) && e->life != 0;
     return n;
 }
 
@@ -90,6 +96,18 @@ std::string world_broken()
     }
     if (!is_finite(saucer.x) || !is_finite(saucer.y) || !is_finite(saucer.vx) || !is_finite(saucer.vy))
         return "the saucer's position or velocity is not finite";
+    if (!is_finite(tank.x) || !is_finite(tank.y) || !is_finite(tank.speed))
+        return "the tank's position or speed is not finite";
+    if (!is_finite(chopper.x) || !is_finite(chopper.y) || !is_finite(chopper.vx) || !is_finite(chopper.vy))
+        return "the chopper's position or velocity is not finite";
+    for (const Jet& jet : jets) {
+        if (!is_finite(jet.x) || !is_finite(jet.y) || !is_finite(jet.vy) || !is_finite(jet.pitch))
+            return "a jet's position, climb or pitch is not finite";
+    }
+    for (int i = 0; i < emplacement_count; ++i) {
+        if (!is_finite(emplacements[i].angle) || !is_finite(emplacements[i].rise))
+            return "an installation's turret angle or rise is not finite";
+    }
     if (!(zoom >= 1.0 && zoom <= 7.0))
         return "zoom " + std::to_string(zoom) + " outside 1..7";
     if (saucers_left < -1 || saucers_left > 3)

@@ -8,7 +8,8 @@
 // An empty string when every check holds, else what broke first.
 std::string world_broken();
 
-// The people outside the prisons: every live person Entity of the four kinds in mid_pool.
+// The people outside the prisons: every live person Entity of the four kinds in mid_pool
+// whose life has not ended.
 int people_outside();
 // The people still inside the prisons.
 int people_in_prisons();

@@ -14,7 +14,9 @@
 #include "shell/shell.h"
 #include "sortie/camera.h"
 #include "sortie/game_screen.h"
+#include "sortie/difficulty.h"
 #include "sortie/palette.h"
+#include "sortie/rules.h"
 #include "world/entity.h"
 #include "world/rng.h"
 #include "world/world.h"
@@ -57,6 +59,10 @@ constexpr double kPercentile = 0.99;
 constexpr int kLiftTicks = 20;
 constexpr double kTurnWestX = 400.0;
 constexpr double kTurnEastX = 4000.0;
+
+// Every enemy awake: hard, with the alert raised level by level past the last wake level
+// (the third jet wakes at 6); the cooldown is cleared before each raise, as the debug key does.
+constexpr int kTopAlertLevel = 7;
 
 // Bursts: every kBurstEvery ticks one wave around the saucer, within one screen width at zoom
 // 1 so that both zooms draw them; air bursts in the upper band, ground bursts on the ground line.
@@ -209,9 +215,20 @@ void scene_burst()
     fx_smoke_black(blast_x, kGroundY, 0.5, 2.0, kSmokeCount, LAYER_BACK);
 }
 
+// The enemy may hit the saucer as often as it likes; the bench keeps it whole, so that it
+// flies, fires and draws the enemy's fire for the whole run.
+void saucer_keep_whole()
+{
+    saucer.damage = 0;
+    saucer.death_timer = 0;
+    saucer.wreck_timer = 0;
+    saucer.immune = 0;
+}
+
 // One tick as the main loop runs it when it keeps up: one tick pending, then the tick.
 void game_tick_once(int tick)
 {
+    saucer_keep_whole();
     if (tick % kBurstEvery == 0)
         scene_burst();   // inside the timed tick: in play, bursts come from the tick's hits
     bench_loop.ticks_done = tick_counter;
@@ -261,6 +278,7 @@ void bench_start_up()
 
     settings_defaults();
     settings[SET_AUTOZOOM].value = 0;
+    settings[SET_DIFFICULTY].value = DIFFICULTY_HARD;
     pen_start_up();
     pen_set_filler(pen_allegro_filler);
     palette_build();
@@ -269,6 +287,10 @@ void bench_start_up()
     input_use_script(&script);
     bench_loop = loop_armed(no_alt_enter);
     state_switch(&game_screen);
+    while (alert_level < kTopAlertLevel) {
+        alert_cooldown = 0;
+        alert_raise();
+    }
 }
 
 // The counter must see allocations made inside the library as well as the bench's own,
@@ -414,11 +436,10 @@ int main(int argc, char** argv)
     std::printf("vorplex_bench: %d warm-up ticks, then %d ticks and frames at each zoom\n",
                 kWarmUpTicks, ticks);
     std::printf("machine: %ld cores, %s\n", sysconf(_SC_NPROCESSORS_ONLN), model);
-    std::printf("scene: %d x %d x %d memory bitmap, seed %u, a burst wave every %d ticks; "
-                "saucer %s, flew x %.0f to %.0f, %d turns\n",
-                kBufferWidth, kBufferHeight, kColourDepth, kGameSeed, kBurstEvery,
-                saucer.damage == 0 ? "intact" : "damaged", saucer_west_most, saucer_east_most,
-                turns);
+    std::printf("scene: %d x %d x %d memory bitmap, seed %u, hard at alert level %d, a burst wave "
+                "every %d ticks; saucer kept whole, flew x %.0f to %.0f, %d turns\n",
+                kBufferWidth, kBufferHeight, kColourDepth, kGameSeed, alert_level, kBurstEvery,
+                saucer_west_most, saucer_east_most, turns);
     report_times();
     report_loads(ticks);
     report_budget();
