@@ -16,6 +16,7 @@ echo "difficulty = 2" >"$E2E_RUN_DIR/vorplex.cfg"
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
+e2e_start_game_from_title
 sleep 3
 e2e_running || e2e_fail "the game ended on its own"
 

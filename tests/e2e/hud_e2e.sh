@@ -15,7 +15,8 @@ e2e_start_x
 e2e_make_run_dir
 e2e_launch
 e2e_wait_window
-sleep 3.5   # START_GAME
+e2e_start_game_from_title
+sleep 3.5
 sleep 1
 e2e_running || e2e_fail "the game ended on its own"
 shot="$E2E_RUN_DIR/hud.png"

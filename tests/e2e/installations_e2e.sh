@@ -17,6 +17,7 @@ CFG
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
+e2e_start_game_from_title
 
 # Pixels of the given "R,G,B" colours in a screenshot.
 count_colours()
