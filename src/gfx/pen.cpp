@@ -1,6 +1,7 @@
 // The turtle pen: relative steps, a ring of saved states, and polygon recording.
 #include "gfx/pen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -214,6 +215,23 @@ void pen_allegro_filler(const PolyBuffer& poly, int colour)
         points[2 * i + 1] = static_cast<int>(poly.points[i].y + 0.5);
     }
     polygon(draw_buffer, static_cast<int>(poly.count), points, colour);
+}
+
+bool poly_off_bitmap(const int* points, unsigned count, int width, int height)
+{
+    if (count == 0)
+        return true;
+    int x0 = points[0], x1 = points[0], y0 = points[1], y1 = points[1];
+    for (unsigned i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[2 * i]);
+        x1 = std::max(x1, points[2 * i]);
+        y0 = std::min(y0, points[2 * i + 1]);
+        y1 = std::max(y1, points[2 * i + 1]);
+    }
+    // The library steps along each edge in fixed point, which may land one pixel past the
+    // last vertex; a margin of one more pixel keeps the test on the safe side.
+    constexpr int kMargin = 2;
+    return x1 < -kMargin || y1 < -kMargin || x0 >= width + kMargin || y0 >= height + kMargin;
 }
 
 void draw_ngon_arc(double radius, double sweep, int n)

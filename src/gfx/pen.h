@@ -79,6 +79,9 @@ void pen_set_filler(PolyFiller filler);
 // The filler used on screen: rounds to whole pixels and calls the library's polygon()
 // on draw_buffer.
 void pen_allegro_filler(const PolyBuffer& poly, int colour);
+// True when polygon() would fill no pixel of a width x height bitmap from these whole-pixel
+// vertices (x, y pairs): all of them lie more than a pixel beyond the same edge.
+bool poly_off_bitmap(const int* points, unsigned count, int width, int height);
 
 // Shapes
 void draw_ngon_arc(double radius, double sweep, int n);

@@ -14,6 +14,11 @@ enum Sample {
 
 constexpr int kNoVoice = -1;
 
+// Voices asked of the sound driver before it is installed. The Linux (ALSA) driver gives 8
+// unless asked, and up to 64: too few for a busy fight, where explosions took the engines'
+// voices and the engines started again and again.
+constexpr int kSoundVoices = 32;
+
 // How a source at some world x is heard from the listener.
 struct SoundMix {
     int audible;         // -1 within earshot, 0 when 2240 or more units away

@@ -1,0 +1,33 @@
+// Order statistics of timed samples without allocating: one static scratch array.
+#include "samples.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScratch = 40000;
+double scratch[kScratch];
+
+}  // namespace
+
+void samples_add(Samples& s, double us)
+{
+    if (s.count < s.capacity)
+        s.values[s.count++] = us;
+}
+
+double samples_at(const Samples& s, double p)
+{
+    const int n = std::min(s.count, kScratch);
+    if (n == 0)
+        return 0.0;
+    std::copy(s.values, s.values + n, scratch);
+    const int rank = std::clamp(static_cast<int>(p * n), 0, n - 1);
+    std::nth_element(scratch, scratch + rank, scratch + n);
+    return scratch[rank];
+}
+
+double samples_worst(const Samples& s)
+{
+    return s.count ? *std::max_element(s.values, s.values + s.count) : 0.0;
+}

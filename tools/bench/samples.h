@@ -1,0 +1,16 @@
+// Timed samples of one measured step and their order statistics, in fixed storage.
+#pragma once
+
+// One measured step's times in microseconds; `capacity` is fixed by the owner's array.
+struct Samples {
+    double* values;
+    int capacity;
+    int count;
+};
+
+// Adds a time; past capacity it is dropped (the owner sized the array for the run).
+void samples_add(Samples& s, double us);
+// The value at fraction p of the sorted samples (0.5 the median, 0.99 the 99th percentile);
+// 0 when empty. Sorts a copy in scratch storage, so nothing is allocated.
+double samples_at(const Samples& s, double p);
+double samples_worst(const Samples& s);
