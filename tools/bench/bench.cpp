@@ -16,7 +16,6 @@
 #include "world/entity.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -27,8 +26,6 @@
 #include <allegro.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpTicks = 300;   // lift-off and the pools filling; inside the heap count
 constexpr int kMaxTicks = 40000;
@@ -204,7 +201,7 @@ void report_frames()
                     samples_at(r.frame, 0.99), bare, samples_at(r.bare, 0.99), ratio(frame, bare),
                     ratio(r.busiest_frame, r.busiest_bare));
     }
-    std::printf("(times in microseconds; polys and verts: mean and most per frame; off: most polygons "
+    std::printf("(times in microseconds of the bench's own processor time; polys and verts: mean and most per frame; off: most polygons "
                 "wholly off the bitmap; ratio: frame p50 / bare p50; busiest: the same over the tenth "
                 "of the frames with the most vertices)\n");
 }
@@ -279,9 +276,9 @@ int main(int argc, char** argv)
     const int total = kWarmUpTicks + o.ticks;
     for (int tick = 0; tick < total; ++tick) {
         voice_count_tick();
-        const Clock::time_point start = Clock::now();
+        const double start = thread_us();
         scene_tick(tick);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const double us = thread_us() - start;
         loop_frame_draw(scene_loop());   // one frame per tick, as at frame skip 0
         if (tick < kWarmUpTicks)
             continue;
@@ -315,7 +312,7 @@ int main(int argc, char** argv)
     const double tick_p50 = samples_at(tick_times, 0.5);
     const double tick_p99 = samples_at(tick_times, 0.99);
     const double tick_worst = samples_worst(tick_times);
-    std::printf("\nworld tick (budget 10000 us): median %.1f us, p99 %.1f us, worst %.1f us over %d ticks\n",
+    std::printf("\nworld tick (budget 10000 us; processor time): median %.1f us, p99 %.1f us, worst %.1f us over %d ticks\n",
                 tick_p50, tick_p99, tick_worst, tick_times.count);
     report_frames();
     const FrameRow* goal = goal_row();

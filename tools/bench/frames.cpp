@@ -11,14 +11,11 @@
 #include "sortie/palette.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include <allegro.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The video settings' sizes from 640 x 480 to the largest, and two of their depths.
 constexpr int kFirstSize = 2;
@@ -81,10 +78,7 @@ void capture_filler(const PolyBuffer& poly, int colour)
     capture_int_count += ints;
 }
 
-double us_since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+double us_since(double start) { return thread_us() - start; }
 
 void row_use(const FrameRow& row)
 {
@@ -101,7 +95,7 @@ void present(const FrameRow& row) { blit(row.buffer, row.shown, 0, 0, 0, 0, row.
 
 double time_frame(const FrameRow& row)
 {
-    const Clock::time_point start = Clock::now();
+    const double start = thread_us();
     loop_frame_draw(scene_loop());
     present(row);
     return us_since(start);
@@ -109,7 +103,7 @@ double time_frame(const FrameRow& row)
 
 double time_bare(const FrameRow& row)
 {
-    const Clock::time_point start = Clock::now();
+    const double start = thread_us();
     for (int i = 0; i < capture_poly_count; ++i) {
         const CapturedPoly& p = capture_polys[i];
         if (!p.off)

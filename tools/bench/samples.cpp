@@ -2,6 +2,7 @@
 #include "samples.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -9,6 +10,13 @@ constexpr int kScratch = 40000;
 double scratch[kScratch];
 
 }  // namespace
+
+double thread_us()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 void samples_add(Samples& s, double us)
 {

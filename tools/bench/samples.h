@@ -8,6 +8,10 @@ struct Samples {
     int count;
 };
 
+// This thread's processor time in microseconds: what the measured code itself used, not
+// counting the time other programs on a shared machine held the processor.
+double thread_us();
+
 // Adds a time; past capacity it is dropped (the owner sized the array for the run).
 void samples_add(Samples& s, double us);
 // The value at fraction p of the sorted samples (0.5 the median, 0.99 the 99th percentile);
