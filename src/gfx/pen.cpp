@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/degrees.h"
 #include "gfx/view.h"
@@ -37,13 +38,9 @@ double round3(double v)
     return static_cast<int32_t>(scaled) * 0.001;
 }
 
-PenState& entry(int index)
-{
-    int slot = index % kPenStackSize;
-    if (slot < 0)
-        slot += kPenStackSize;
-    return pen.stack[slot];
-}
+// The ring's size is a power of two, so masking gives index mod 32 for negative indices too.
+static_assert((kPenStackSize & (kPenStackSize - 1)) == 0);
+PenState& entry(int index) { return pen.stack[index & (kPenStackSize - 1)]; }
 
 PenState& top() { return entry(pen.index); }
 
@@ -59,15 +56,56 @@ void reserve_polygon_scratch()
         polygon(draw_buffer, kPolyMaxPoints, off_buffer, 0);
 }
 
+// Sine and cosine of a heading in degrees, remembered for the headings last seen: a frame
+// turns the pen to the same few headings again and again (every n-gon of a size walks the
+// same angles), and the same heading always gives the same pair.
+struct SinCos {
+    double sin, cos;
+};
+
+constexpr int kTrigCacheBits = 8;
+constexpr int kTrigCacheSize = 1 << kTrigCacheBits;
+
+struct TrigEntry {
+    uint64_t key;   // the heading's bits
+    bool filled;
+    SinCos value;
+};
+
+TrigEntry trig_cache[kTrigCacheSize];
+
+SinCos heading_sin_cos(double heading)
+{
+    uint64_t key;
+    std::memcpy(&key, &heading, sizeof key);
+    TrigEntry& e = trig_cache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kTrigCacheBits)];
+    if (!e.filled || e.key != key) {
+        const double h = heading * kDegToRad;
+        e = TrigEntry{.key = key, .filled = true, .value = {.sin = std::sin(h), .cos = std::cos(h)}};
+    }
+    return e.value;
+}
+
 // Moves by `along` units in direction `heading` (degrees) and `side` units to the right
-// of it, under the step scale and the mirror factors.
+// of it, under the step scale and the mirror factors. A zero term adds nothing but the sign
+// of a zero, which the rounding of the new position drops, so it is not worked out.
 void move_relative(double heading, double along, double side)
 {
     PenState& t = top();
-    double h = heading * kDegToRad;
-    double h_side = (heading + 90.0) * kDegToRad;
-    double nx = t.x + (along * std::sin(h) + side * std::sin(h_side)) * pen.scale * pen.mirror_x;
-    double ny = t.y + (along * std::cos(h) + side * std::cos(h_side)) * pen.scale * pen.mirror_y;
+    double dx = 0.0;
+    double dy = 0.0;
+    if (along != 0.0) {
+        const SinCos a = heading_sin_cos(heading);
+        dx = along * a.sin;
+        dy = along * a.cos;
+    }
+    if (side != 0.0) {
+        const SinCos s = heading_sin_cos(heading + 90.0);
+        dx += side * s.sin;
+        dy += side * s.cos;
+    }
+    double nx = t.x + dx * pen.scale * pen.mirror_x;
+    double ny = t.y + dy * pen.scale * pen.mirror_y;
     pen_move_to(nx, ny);
 }
 
@@ -109,7 +147,12 @@ void pen_step(double dx, double dy) { move_relative(top().heading, dy, dx); }
 
 void pen_step_polar(double angle, double d) { move_relative(top().heading + angle, d, 0.0); }
 
-void pen_turn(double degrees) { top().heading = std::fmod(top().heading + degrees, 360.0); }
+void pen_turn(double degrees)
+{
+    // fmod leaves a value already inside (-360, 360) exactly as it is; most turns stay there.
+    const double turned = top().heading + degrees;
+    top().heading = turned > -360.0 && turned < 360.0 ? turned : std::fmod(turned, 360.0);
+}
 
 void pen_turn_back(double degrees) { pen_turn(-degrees); }
 
@@ -214,6 +257,9 @@ void pen_allegro_filler(const PolyBuffer& poly, int colour)
         points[2 * i] = static_cast<int>(poly.points[i].x + 0.5);
         points[2 * i + 1] = static_cast<int>(poly.points[i].y + 0.5);
     }
+    // The library would still walk every row of a polygon beside the buffer, clipping each.
+    if (poly_off_bitmap(points, poly.count, draw_buffer->w, draw_buffer->h))
+        return;
     polygon(draw_buffer, static_cast<int>(poly.count), points, colour);
 }
 

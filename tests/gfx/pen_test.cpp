@@ -2,8 +2,11 @@
 // the two shapes and the filler's pixel rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "gfx/degrees.h"
 #include "gfx/pen.h"
 #include "shell/shell.h"
 #include "support/allegro_start.h"
@@ -379,6 +382,86 @@ TEST_F(PenTest, AllegroFillerRoundsHalfUpOntoTheDrawBuffer)
     }
 
     draw_buffer = saved_buffer;
+    destroy_bitmap(bitmap);
+}
+
+// What a forward step of `d` from (0, 0) gives under the start-up mirroring, worked out
+// directly: the pen remembers sines and cosines between steps, and a remembered value must
+// always be the one of the heading asked for.
+double thousandths(double v)
+{
+    double scaled = v * 1000.0;
+    scaled += scaled >= 0.0 ? 0.5 : -0.5;
+    return static_cast<int32_t>(scaled) * 0.001;
+}
+
+TEST_F(PenTest, StepsAtManyHeadingsInAnyOrderLandWhereTheirOwnHeadingSays)
+{
+    // Many more headings than the pen could remember, each visited twice in a shuffled
+    // order, sideways and forwards, so that headings meet where they are remembered.
+    std::vector<double> headings;
+    uint32_t seed = 99;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        headings.push_back(static_cast<double>(seed % 720000u) * 0.001 - 360.0);
+    }
+    for (int i = 0; i < 3000; ++i)
+        headings.push_back(headings[(i * 7919) % 3000]);
+    for (double h : headings) {
+        pen_move_to(0, 0);
+        pen_set_heading(h);
+        pen_step(3.0, 10.0);
+        const double rad = h * kDegToRad;
+        const double side = (h + 90.0) * kDegToRad;
+        const double x = thousandths((10.0 * std::sin(rad) + 3.0 * std::sin(side)) * 1.0 * 1.0);
+        const double y = thousandths((10.0 * std::cos(rad) + 3.0 * std::cos(side)) * 1.0 * -1.0);
+        ASSERT_EQ(pen_x(), x) << "heading " << h;
+        ASSERT_EQ(pen_y(), y) << "heading " << h;
+    }
+}
+
+// A polygon called wholly off a bitmap must fill nothing on it: each case puts a small
+// triangle at an offset beyond one edge of a 16 x 16 bitmap and compares the answer with
+// what polygon() really fills.
+TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
+{
+    test_allegro_start();
+    set_color_depth(32);
+    BITMAP* bitmap = create_bitmap(16, 16);
+    ASSERT_NE(bitmap, nullptr);
+    struct Edge {
+        const char* name;
+        int dx, dy;   // direction away from the bitmap
+    };
+    const Edge edges[] = {{"left", -1, 0}, {"right", 1, 0}, {"top", 0, -1}, {"bottom", 0, 1}};
+    int off_cases = 0;
+    for (const Edge& e : edges) {
+        for (int offset = -3; offset <= 6; ++offset) {
+            // A thin sliver along the edge, its nearest vertex `offset` pixels beyond it.
+            const int near_x = e.dx < 0 ? -offset : e.dx > 0 ? 15 + offset : 3;
+            const int near_y = e.dy < 0 ? -offset : e.dy > 0 ? 15 + offset : 3;
+            const int far_x = near_x + 5 * e.dx, far_y = near_y + 5 * e.dy;
+            const int along_x = e.dx ? 0 : 9, along_y = e.dy ? 0 : 9;
+            const int points[] = {near_x, near_y, far_x + along_x, far_y + along_y, near_x + along_x,
+                                  near_y + along_y};
+            clear_to_color(bitmap, 0);
+            polygon(bitmap, 3, points, makecol(255, 255, 255));
+            bool filled = false;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    filled = filled || getpixel(bitmap, x, y) != 0;
+            const bool off = poly_off_bitmap(points, 3, 16, 16);
+            if (off) {
+                EXPECT_FALSE(filled) << e.name << " offset " << offset;
+                off_cases += 1;
+            }
+            if (offset <= 0) {
+                EXPECT_FALSE(off) << e.name << " offset " << offset << " touches the bitmap";
+            }
+        }
+    }
+    EXPECT_GT(off_cases, 8);   // the far offsets are found off on every side
+    EXPECT_TRUE(poly_off_bitmap(nullptr, 0, 16, 16));
     destroy_bitmap(bitmap);
 }
 
