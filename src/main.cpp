@@ -47,6 +47,9 @@ void start_library()
     allegro_init();
     install_keyboard();
     install_joystick(JOY_TYPE_AUTODETECT);
+    // Asked before the driver is installed: enough voices that explosions in a busy fight
+    // never take the engines' looping voices (MIDI keeps its default).
+    reserve_voices(kSoundVoices, -1);
     install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
     install_timer();
 
