@@ -86,12 +86,12 @@ SinCos heading_sin_cos(double heading)
     return e.value;
 }
 
-// Moves by `along` units in direction `heading` (degrees) and `side` units to the right
-// of it, under the step scale and the mirror factors. A zero term adds nothing but the sign
-// of a zero, which the rounding of the new position drops, so it is not worked out.
-void move_relative(double heading, double along, double side)
+// Where a step of `along` units in direction `heading` (degrees) and `side` units to the right
+// of it leads from (x, y), under the step scale and the mirror factors, before rounding. A
+// zero term adds nothing but the sign of a zero, which the rounding of the new position
+// drops, so it is not worked out.
+PenState step_target(double x, double y, double heading, double along, double side)
 {
-    PenState& t = top();
     double dx = 0.0;
     double dy = 0.0;
     if (along != 0.0) {
@@ -104,9 +104,39 @@ void move_relative(double heading, double along, double side)
         dx += side * s.sin;
         dy += side * s.cos;
     }
-    double nx = t.x + dx * pen.scale * pen.mirror_x;
-    double ny = t.y + dy * pen.scale * pen.mirror_y;
-    pen_move_to(nx, ny);
+    return PenState{.x = x + dx * pen.scale * pen.mirror_x, .y = y + dy * pen.scale * pen.mirror_y, .heading = heading};
+}
+
+void move_relative(double heading, double along, double side)
+{
+    const PenState& t = top();
+    const PenState to = step_target(t.x, t.y, heading, along, side);
+    pen_move_to(to.x, to.y);
+}
+
+// A heading turned by some degrees: fmod leaves a value already inside (-360, 360) exactly
+// as it is, and most turns stay there.
+double turned(double heading, double degrees)
+{
+    const double h = heading + degrees;
+    return h > -360.0 && h < 360.0 ? h : std::fmod(h, 360.0);
+}
+
+// The n-gon as a walk of the pen: out to each vertex and back, turning between them.
+void draw_ngon_arc_walked(double radius, double sweep, int n)
+{
+    pen_push();
+    pen_turn_back(90.0);
+    poly_clear();
+    for (int i = 0; i <= n; ++i) {
+        pen_push();
+        pen_forward(radius);
+        poly_add_point();
+        pen_turn(sweep / n);
+        pen_pop_keep_heading();
+    }
+    poly_fill();
+    pen_pop();
 }
 
 }  // namespace
@@ -147,12 +177,7 @@ void pen_step(double dx, double dy) { move_relative(top().heading, dy, dx); }
 
 void pen_step_polar(double angle, double d) { move_relative(top().heading + angle, d, 0.0); }
 
-void pen_turn(double degrees)
-{
-    // fmod leaves a value already inside (-360, 360) exactly as it is; most turns stay there.
-    const double turned = top().heading + degrees;
-    top().heading = turned > -360.0 && turned < 360.0 ? turned : std::fmod(turned, 360.0);
-}
+void pen_turn(double degrees) { top().heading = turned(top().heading, degrees); }
 
 void pen_turn_back(double degrees) { pen_turn(-degrees); }
 
@@ -280,20 +305,32 @@ bool poly_off_bitmap(const int* points, unsigned count, int width, int height)
     return x1 < -kMargin || y1 < -kMargin || x0 >= width + kMargin || y0 >= height + kMargin;
 }
 
+// The n-gon walks out to each vertex and back to the centre with pushes and pops. Without
+// recording those walks add no vertex, so the vertices are worked out straight from the
+// centre; the pen ends as the walk leaves it, down to the two ring entries above the top.
 void draw_ngon_arc(double radius, double sweep, int n)
 {
-    pen_push();
-    pen_turn_back(90.0);
-    poly_clear();
+    if (pen.recording || n < 0) {
+        draw_ngon_arc_walked(radius, sweep, n);
+        return;
+    }
+    // Every vertex is stepped from the centre as it is; each pop's move lands on the entry
+    // being left, so the rounded centre is only what the walk leaves above the top.
+    const PenState centre = top();
+    double heading = turned(centre.heading, -90.0);
+    pen.poly.count = 0;
     for (int i = 0; i <= n; ++i) {
-        pen_push();
-        pen_forward(radius);
-        poly_add_point();
-        pen_turn(sweep / n);
-        pen_pop_keep_heading();
+        if (pen.poly.count < kPolyMaxPoints) {
+            const PenState v = step_target(centre.x, centre.y, heading, radius, 0.0);
+            pen.poly.points[pen.poly.count] = PolyPoint{round3(v.x) * pen.out_x, round3(v.y) * pen.out_y};
+            pen.poly.count += 1;
+        }
+        heading = turned(heading, sweep / n);
     }
     poly_fill();
-    pen_pop();
+    const PenState left = {.x = round3(centre.x), .y = round3(centre.y), .heading = heading};
+    entry(pen.index + 1) = left;
+    entry(pen.index + 2) = left;
 }
 
 void draw_ngon(double radius, int n) { draw_ngon_arc(radius, 360.0, n); }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "gfx/degrees.h"
@@ -463,6 +465,79 @@ TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
     EXPECT_GT(off_cases, 8);   // the far offsets are found off on every side
     EXPECT_TRUE(poly_off_bitmap(nullptr, 0, 16, 16));
     destroy_bitmap(bitmap);
+}
+
+// The n-gon written out as the pen's walk: out to each vertex and back, turning between them.
+void ngon_walked(double radius, double sweep, int n)
+{
+    pen_push();
+    pen_turn_back(90.0);
+    poly_clear();
+    for (int i = 0; i <= n; ++i) {
+        pen_push();
+        pen_forward(radius);
+        poly_add_point();
+        pen_turn(sweep / n);
+        pen_pop_keep_heading();
+    }
+    poly_fill();
+    pen_pop();
+}
+
+struct PenSnapshot {
+    Pen pen;
+    std::vector<RecordedPoly> polys;
+};
+
+PenSnapshot snapshot()
+{
+    return PenSnapshot{pen, std::vector<RecordedPoly>(recorded_polys(), recorded_polys() + recorded_poly_count())};
+}
+
+// The n-gon leaves the pen, its ring above the top and the filled polygon exactly as the
+// walk does, bit for bit, whatever the centre, heading, scale, mirrors and vertex count.
+TEST_F(PenTest, NgonLeavesEverythingAsTheWalkWould)
+{
+    struct Case {
+        double x, y, heading, radius, sweep;
+        int n;
+        double scale;
+        bool mirror_x;
+    };
+    const Case cases[] = {
+        {.x = 100, .y = 100, .heading = 0, .radius = 10, .sweep = 360, .n = 4, .scale = 1, .mirror_x = false},
+        {.x = 12.345, .y = -7.5, .heading = 33.3, .radius = 7.25, .sweep = 180, .n = 6, .scale = 0.7, .mirror_x = true},
+        {.x = 4000.001, .y = 402, .heading = -350, .radius = 3, .sweep = 360, .n = 10, .scale = 2.5, .mirror_x = false},
+        {.x = 5, .y = 5, .heading = 355, .radius = 0, .sweep = 360, .n = 5, .scale = 1, .mirror_x = false},
+        {.x = 0.1234567, .y = 9.8765432, .heading = 90, .radius = 2, .sweep = 360, .n = 3, .scale = 1, .mirror_x = false},
+        {.x = 50, .y = 60, .heading = 10, .radius = 20, .sweep = 360, .n = 80, .scale = 1, .mirror_x = false},
+        {.x = 50, .y = 60, .heading = 10, .radius = 20, .sweep = 360, .n = 0, .scale = 1, .mirror_x = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("heading " + std::to_string(c.heading) + ", n " + std::to_string(c.n));
+        PenSnapshot want;
+        PenSnapshot got;
+        for (int way = 0; way < 2; ++way) {
+            recording_pen_start();
+            pen.index = 5;
+            pen_set_scale(c.scale);
+            pen_set_mirror_x(c.mirror_x);
+            view_set_output_scale(1.5, 2.0);
+            // The centre as a caller may leave it, unrounded, straight in the ring.
+            pen.stack[5] = PenState{.x = c.x, .y = c.y, .heading = c.heading};
+            if (way == 0)
+                ngon_walked(c.radius, c.sweep, c.n);
+            else
+                draw_ngon_arc(c.radius, c.sweep, c.n);
+            (way == 0 ? want : got) = snapshot();
+        }
+        ASSERT_EQ(got.polys.size(), want.polys.size());
+        ASSERT_EQ(got.polys.size(), 1u);
+        EXPECT_EQ(std::memcmp(&got.polys[0].poly, &want.polys[0].poly, sizeof(PolyBuffer)), 0);
+        EXPECT_EQ(std::memcmp(&got.pen.stack, &want.pen.stack, sizeof want.pen.stack), 0);
+        EXPECT_EQ(got.pen.index, want.pen.index);
+        EXPECT_EQ(std::memcmp(&got.pen.poly, &want.pen.poly, sizeof(PolyBuffer)), 0);
+    }
 }
 
 }  // namespace
