@@ -17,7 +17,7 @@ constexpr int kNoVoice = -1;
 // Voices asked of the sound driver before it is installed. The Linux (ALSA) driver gives 8
 // unless asked, and up to 64: too few for a busy fight, where explosions took the engines'
 // voices and the engines started again and again.
-constexpr int kSoundVoices = 32;
+constexpr int kSoundVoices = 48;
 
 // How a source at some world x is heard from the listener.
 struct SoundMix {
