@@ -144,6 +144,9 @@ void row_sample(FrameRow& row)
     double frames[kGoalRepeats];
     double bares[kGoalRepeats];
     capture(row);
+    // The capture fills no pixel: one untimed replay brings this row's bitmaps into the
+    // caches, so that the frame, timed first, starts as warm as the replay after it.
+    time_bare(row);
     for (int r = 0; r < row.repeats; ++r) {
         frames[r] = time_frame(row);
         bares[r] = time_bare(row);
