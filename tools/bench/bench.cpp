@@ -236,6 +236,8 @@ void report_game(const GameRuns& g, const Options& o)
     std::printf("  start-up to the first frame  median %.0f ms of", g.start_median_ms);
     for (double ms : g.start_ms)
         std::printf(" %.0f", ms);
+    if (g.failed_starts)
+        std::printf(" (%d starts showed no frame and were tried again)", g.failed_starts);
     std::printf("\n  idle on the title            %.2f CPU s in %.1f s = %.1f %% of a core (goal at most %.0f %%)\n",
                 g.idle_cpu_seconds, g.idle_seconds, g.idle_percent, kGoalIdlePercent);
 }
@@ -245,12 +247,13 @@ void report_game(const GameRuns& g, const Options& o)
 int main(int argc, char** argv)
 {
     Options o;
-    if (!options_read(argc, argv, &o)) {
-        std::fprintf(stderr,
+    const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+    if (help || !options_read(argc, argv, &o)) {
+        std::fprintf(help ? stdout : stderr,
                      "usage: %s [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS] "
                      "[--voices N] [--game PATH] [--sfx DIR] | --smoke\n",
                      argv[0]);
-        return 2;
+        return help ? 0 : 2;
     }
     char model[128];
     machine_cpu_name(model, sizeof model);

@@ -244,12 +244,21 @@ GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_se
     XSetErrorHandler(ignore_x_errors);   // the window may vanish between two looks
 
     bool ok = d != nullptr;
+    int failed_starts = 0;
     for (int run = 0; run < kStartRuns && ok; ++run) {
-        pid_t pid = -1;
-        result.start_ms[run] = start_game(&pid, game, dir, display, d);
+        // A start that shows no frame is tried again once: on a busy shared machine the
+        // server or the game now and then loses the race with its own timeout.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            pid_t pid = -1;
+            result.start_ms[run] = start_game(&pid, game, dir, display, d);
+            end_process(pid);
+            if (result.start_ms[run] >= 0.0)
+                break;
+            failed_starts += 1;
+        }
         ok = result.start_ms[run] >= 0.0;
-        end_process(pid);
     }
+    result.failed_starts = failed_starts;
     if (ok) {
         result.start_median_ms = median5(result.start_ms, kStartRuns);
         pid_t pid = -1;

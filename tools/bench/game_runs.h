@@ -9,6 +9,7 @@ struct GameRuns {
     char note[160];
     double start_ms[kStartRuns];  // exec to the first presented frame, per start
     double start_median_ms;
+    int failed_starts;            // starts that showed no frame and were tried again
     double idle_seconds;          // how long the idle cost was measured
     double idle_cpu_seconds;      // user + system time the game used meanwhile
     double idle_percent;          // of one core
