@@ -15,7 +15,8 @@
 #                               into $E2E_CAPTURE
 #   e2e_sound_spread FROM BYTES print the spread of the recorded 16-bit words from byte FROM on
 #                               (0 for silence, which is a constant)
-#   e2e_launch                  start the game in the background ($E2E_PID; output in
+#   e2e_launch [WRAPPER...]     start the game in the background, through WRAPPER if given
+#                               (e.g. env LD_PRELOAD=...) ($E2E_PID; output in
 #                               $E2E_RUN_DIR/game.log)
 #   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
 #   e2e_window_size             print the window's "WIDTHxHEIGHT"
@@ -39,11 +40,19 @@
 #                               not in $(...), which could not collect the status
 #   e2e_close_and_expect_exit_0 [SECONDS]   press the close button, wait for the end (as
 #                               e2e_wait_exit) and fail unless the game exited with status 0
-#   e2e_expect_failed_start     fail unless the game ended with status 255 (-1) and wrote no
-#                               vorplex.cfg, as a start-up failure must
+#   e2e_expect_failed_start     fail unless the game ended with status 255 (-1) and wrote
+#                               neither vorplex.cfg nor scores.save, as a start-up failure must
 #   e2e_message_shown [SECONDS] true if an allegro_message box (xmessage) appears in time
+#   e2e_message_text            print the text of the message box on show (the message
+#                               program's arguments)
+#   e2e_expect_message TEXT [SECONDS]   fail unless a message box saying TEXT appears in time
 #   e2e_dismiss_message         press Return in the message box
 #   e2e_config_value KEY        print KEY's value from the run directory's vorplex.cfg
+#   e2e_put_player_files        put a player's files in the run directory, as a failure must find
+#                               them: vorplex.cfg (difficulty 2, radar off) and scores.save (tables
+#                               of zeros, "ZZZ"); copies are kept aside for the check below
+#   e2e_expect_player_files_kept WHY   fail unless both files are still there byte for byte and
+#                               scores.save is the very file put there (not a copy renamed over it)
 #   e2e_fail MESSAGE            report a failure and end the script
 #   e2e_pass MESSAGE            report success and end the script (status 0)
 #
@@ -178,7 +187,7 @@ e2e_sound_spread()
 e2e_launch()
 {
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
-    HOME="$E2E_HOME" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
+    HOME="$E2E_HOME" "$@" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
     E2E_PID=$!
 }
 
@@ -289,7 +298,10 @@ e2e_close_and_expect_exit_0()
 e2e_expect_failed_start()
 {
     [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
-    [ -e "$E2E_RUN_DIR/vorplex.cfg" ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+    local file
+    for file in vorplex.cfg scores.save scores.save.tmp; do
+        [ -e "$E2E_RUN_DIR/$file" ] && e2e_fail "a failed start-up wrote $file"
+    done
     return 0
 }
 
@@ -307,6 +319,25 @@ e2e_message_shown()
     return 1
 }
 
+e2e_message_text()
+{
+    local child
+    for child in $(pgrep -P "$E2E_PID"); do
+        tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null
+    done
+}
+
+e2e_expect_message()
+{
+    e2e_message_shown "${2:-5}" || e2e_fail "no message box saying \"$1\""
+    local shown
+    shown=$(e2e_message_text)
+    case "$shown" in
+        *"$1"*) ;;
+        *) e2e_fail "the message box does not say \"$1\" (it runs: $shown)" ;;
+    esac
+}
+
 e2e_dismiss_message()
 {
     local win
@@ -319,4 +350,30 @@ e2e_dismiss_message()
 e2e_config_value()
 {
     sed -n "s/^ *$1 *= *//p" "$E2E_RUN_DIR/vorplex.cfg" 2>/dev/null | head -n 1
+}
+
+E2E_KEPT=""
+
+e2e_put_player_files()
+{
+    printf 'difficulty = 2\nradar = 0\n' >"$E2E_RUN_DIR/vorplex.cfg"
+    (cd "$E2E_RUN_DIR" && "$SCORES_TOOL" zero) || e2e_fail "cannot write the tables of zeros"
+    E2E_KEPT="$E2E_RUN_DIR/kept"
+    mkdir -p "$E2E_KEPT"
+    cp "$E2E_RUN_DIR/vorplex.cfg" "$E2E_RUN_DIR/scores.save" "$E2E_KEPT/"
+    stat -c %i "$E2E_RUN_DIR/scores.save" >"$E2E_KEPT/scores.inode"
+}
+
+e2e_expect_player_files_kept()
+{
+    [ -n "$E2E_KEPT" ] || e2e_fail "e2e_expect_player_files_kept before e2e_put_player_files"
+    local file
+    for file in vorplex.cfg scores.save; do
+        [ -f "$E2E_RUN_DIR/$file" ] || e2e_fail "$1: $file is gone"
+        cmp -s "$E2E_KEPT/$file" "$E2E_RUN_DIR/$file" || e2e_fail "$1: $file was changed"
+    done
+    [ "$(stat -c %i "$E2E_RUN_DIR/scores.save")" = "$(cat "$E2E_KEPT/scores.inode")" ] ||
+        e2e_fail "$1: scores.save was replaced"
+    [ "$(cd "$E2E_RUN_DIR" && "$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] ||
+        e2e_fail "$1: scores.save no longer reads as the tables of zeros"
 }
