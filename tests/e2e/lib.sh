@@ -27,6 +27,10 @@
 #                               that it does the same when the intro has already ended by itself
 #   e2e_start_game_from_title   end the title's intro and choose "Play", the first item of the
 #                               Title menu; the game screen runs afterwards
+#   e2e_on_score_table          true while the window shows a high-score table (its dark blue)
+#   e2e_win_to_score_table      from the title: play, win at once with the rescue debug key (hold
+#                               D, type R; the game scores 0 as cheated) and press Return through
+#                               the verdict and the tally until the high-score screen is up
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
@@ -239,6 +243,31 @@ e2e_start_game_from_title()
     e2e_key Return
     sleep 0.3
 }
+e2e_on_score_table()
+{
+    local shot="$E2E_RUN_DIR/table.png"
+    e2e_screenshot "$shot"
+    [ "$(e2e_pixel "$shot" 2 2)" = "0,0,64" ]
+}
+
+e2e_win_to_score_table()
+{
+    e2e_start_game_from_title
+    sleep 1
+    e2e_keydown d
+    e2e_key shift+r
+    e2e_keyup d
+    # Never one Return more than needed: on the high-score screen it would end the entry.
+    local i
+    for i in $(seq 60); do
+        sleep 0.5
+        e2e_on_score_table && return 0
+        e2e_running || e2e_fail "the game ended on its own"
+        e2e_key Return
+    done
+    e2e_fail "no high-score screen after the game"
+}
+
 e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
 e2e_keyup() { xdotool keyup "$1" || e2e_fail "xdotool keyup $1"; }
 

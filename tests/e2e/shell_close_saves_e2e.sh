@@ -8,11 +8,6 @@
 # is changed there first. Each time the files are read back.
 . "$E2E_LIB"
 
-TABLE_BLUE="0,0,64"
-shot=""
-
-on_table() { e2e_screenshot "$shot"; [ "$(e2e_pixel "$shot" 2 2)" = "$TABLE_BLUE" ]; }
-
 expect_tables_with_entry()
 {
     # Score 0 (a cheated game); saved and lost depend on how fast the cheat came.
@@ -26,32 +21,20 @@ expect_tables_with_entry()
 e2e_start_x
 e2e_make_run_dir
 e2e_put_player_files   # difficulty 2 (hard), radar off, tables of zeros
-shot="$E2E_RUN_DIR/shot.png"
 
 e2e_launch
 e2e_wait_window
-e2e_start_game_from_title
-sleep 1
-e2e_keydown d
-e2e_key shift+r
-e2e_keyup d
-for i in $(seq 60); do
-    sleep 0.5
-    on_table && break
-    e2e_running || e2e_fail "the game ended on its own"
-    e2e_key Return
-done
-on_table || e2e_fail "no high-score screen after the game"
+e2e_win_to_score_table
 e2e_key a b c Return
 # The table stays 5 seconds, then the title comes back.
 for i in $(seq 40); do
     sleep 0.5
-    on_table || break
+    e2e_on_score_table || break
 done
-on_table && e2e_fail "the high-score screen did not give way to the title"
+e2e_on_score_table && e2e_fail "the high-score screen did not give way to the title"
 e2e_start_game_from_title
 sleep 1
-on_table && e2e_fail "no second game started"
+e2e_on_score_table && e2e_fail "no second game started"
 e2e_key Escape Down Return Right   # pause menu, "game", radar on
 e2e_key Escape Up Return           # back, "continue"
 sleep 0.5
