@@ -358,7 +358,10 @@ e2e_message_text()
 
 e2e_expect_message()
 {
-    e2e_message_shown "${2:-5}" || e2e_fail "no message box saying \"$1\""
+    if ! e2e_message_shown "${2:-5}"; then
+        e2e_running && e2e_fail "no message box saying \"$1\" within ${2:-5} s"
+        e2e_fail "the game ended without a message box saying \"$1\""
+    fi
     local shown
     shown=$(e2e_message_text)
     case "$shown" in
