@@ -2,6 +2,7 @@
 #include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
+#include "shell/config_file.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
@@ -81,7 +82,7 @@ int main()
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
     start_library();
     display_release();
-    set_config_file("vorplex.cfg");
+    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
     settings_load();
 
     if (!sound_load()) {
