@@ -234,10 +234,15 @@ bool scores_decode(const uint8_t in[kScoresFileBytes])
     return true;
 }
 
+bool scores_file_content(uint8_t out[kScoresFileBytes])
+{
+    return read_content(kScoresFile, out);
+}
+
 void scores_load()
 {
     uint8_t content[kScoresFileBytes];
-    if (!read_content(kScoresFile, content) || !scores_decode(content))
+    if (!scores_file_content(content) || !scores_decode(content))
         scores_defaults();
 }
 

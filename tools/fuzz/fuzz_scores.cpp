@@ -33,18 +33,6 @@ bool tables_are_defaults()
     return std::memcmp(loaded, defaults, sizeof loaded) == 0;
 }
 
-// The file's unpacked content as the library hands it over; false unless all of it is there.
-bool unpack(uint8_t out[kScoresFileBytes])
-{
-    PACKFILE* f = pack_fopen("scores.save", "rp");
-    if (!f)
-        return false;
-    const long n = pack_fread(out, kScoresFileBytes, f);
-    const bool failed = pack_ferror(f) != 0;
-    pack_fclose(f);
-    return n == kScoresFileBytes && !failed;
-}
-
 void load_raw_file(const uint8_t* data, size_t size)
 {
     fuzz_write_file("scores.save", data, size);
@@ -52,7 +40,7 @@ void load_raw_file(const uint8_t* data, size_t size)
     uint8_t loaded[kScoresFileBytes];
     scores_encode(loaded);
     uint8_t content[kScoresFileBytes];
-    const bool valid = unpack(content) && check_value_matches(content);
+    const bool valid = scores_file_content(content) && check_value_matches(content);
     if (valid ? std::memcmp(loaded, content, sizeof loaded) != 0 : !tables_are_defaults()) {
         std::fputs(valid ? "a valid file did not load as written\n"
                          : "a damaged file did not give the default tables\n", stderr);
