@@ -107,7 +107,7 @@ bool config_text_acceptable(const unsigned char* bytes, size_t size)
     size_t line = 0;
     for (size_t i = 0; i < size;) {
         const unsigned char c = bytes[i];
-        if (c == '\n' || c == '\r') {
+        if (c == '\n') {
             line = 0;
             ++i;
             continue;

@@ -4,12 +4,15 @@
 #include <cstddef>
 
 // The real file holds sixteen short lines; anything near these limits was not written by us.
+// The library reads each line into 256-byte buffers and writes past their end on some longer
+// lines that hold multi-byte characters; a line of 255 bytes or fewer always fits.
 constexpr size_t kConfigMaxBytes = 64 * 1024;
-constexpr size_t kConfigMaxLineBytes = 1024;
+constexpr size_t kConfigMaxLineBytes = 255;
 
 // True for text the library's parser reads safely: valid UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF), no control characters but tab, CR and LF, at most
-// kConfigMaxBytes in all and kConfigMaxLineBytes between line ends. The library decodes a
+// kConfigMaxBytes in all and kConfigMaxLineBytes between line feeds (a CR counts as a byte of
+// the line, so no reading of CR as a line end can make a longer line). The library decodes a
 // longer, obsolete form of UTF-8 and loops for ever on some of its sequences (a lead byte
 // 0xFD, 0xFE or 0xFF decoding to 2^30 or more), so those must never reach it.
 bool config_text_acceptable(const unsigned char* bytes, size_t size);

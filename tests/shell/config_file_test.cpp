@@ -34,6 +34,14 @@ std::string lines_of(size_t count, size_t length)
     return s;
 }
 
+std::string repeat(const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
 TEST(ConfigText, AcceptsPlainTextAndRejectsWhatTheLibraryCannotReadSafely)
 {
     struct Case {
@@ -54,9 +62,13 @@ TEST(ConfigText, AcceptsPlainTextAndRejectsWhatTheLibraryCannotReadSafely)
         {"highest code point", "\xf4\x8f\xbf\xbf", true},
         {"a line of the longest length", lines_of(1, kConfigMaxLineBytes), true},
         {"a line one byte too long", lines_of(1, kConfigMaxLineBytes + 1), false},
-        {"a long line made of CR-separated pieces", std::string(1000, 'a') + "\r" + std::string(1000, 'b'), true},
-        {"a long line of four-byte characters",
-         [] { std::string s; for (int i = 0; i < 257; ++i) s += "\xf0\x9f\x98\x80"; return s; }(), false},
+        {"CR LF after a line of the longest length", lines_of(1, kConfigMaxLineBytes - 1) + "\r\n", true},
+        {"a long line of CR-separated pieces", std::string(200, 'a') + "\r" + std::string(200, 'b'), false},
+        // The library writes past its line buffer on these (found by the fuzzer).
+        {"a key and 252 bytes of two-byte characters", "k = " + repeat("\xc3\xa9", 126), false},
+        {"256 bytes of four-byte characters", repeat("\xf0\x9f\x98\x80", 64), false},
+        {"252 bytes of four-byte characters", repeat("\xf0\x9f\x98\x80", 63), true},
+        {"254 bytes of two-byte characters", repeat("\xc3\xa9", 127) + "\n", true},
         {"the largest file", lines_of(kConfigMaxBytes / 64, 63), true},
         {"one byte over the largest file", lines_of(kConfigMaxBytes / 64, 63) + "\n", false},
         // The sequences the library decodes to 2^30 and more, on which its parser never ends.
