@@ -6,7 +6,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-build_dir=$1
+# Absolute: the targets move into a private directory before they read their corpus.
+build_dir=$(mkdir -p "$1" && cd "$1" && pwd)
 mode=${2:-smoke}
 seconds=${3:-600}
 
