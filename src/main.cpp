@@ -2,6 +2,7 @@
 #include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
+#include "shell/config_file.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
@@ -88,7 +89,7 @@ int main()
         allegro_message("Unable to start the timer");
         return -1;
     }
-    set_config_file("vorplex.cfg");
+    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
     settings_load();
 
     if (!sound_load()) {
