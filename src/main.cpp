@@ -2,6 +2,7 @@
 #include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
+#include "shell/config_file.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
@@ -41,9 +42,11 @@ END_OF_FUNCTION(second_callback)
 void close_callback() { close_requested.store(kTrue, std::memory_order_relaxed); }
 END_OF_FUNCTION(close_callback)
 
-void start_library()
+// False when the 100 Hz tick cannot be armed: without it the loop would never run a tick or draw
+// a frame, and the player would face a blank window.
+bool start_library()
 {
-    // Failures are ignored: a machine without a sound card or joystick still starts.
+    // These failures are ignored: a machine without a sound card or joystick still starts.
     allegro_init();
     install_keyboard();
     install_joystick(JOY_TYPE_AUTODETECT);
@@ -60,8 +63,9 @@ void start_library()
     LOCK_FUNCTION(tick_callback);
     LOCK_FUNCTION(second_callback);
     LOCK_FUNCTION(close_callback);
-    install_int_ex(tick_callback, kTickPeriod);
-    install_int_ex(second_callback, kSecondPeriod);
+    const bool ticking = install_int_ex(tick_callback, kTickPeriod) == 0;
+    install_int_ex(second_callback, kSecondPeriod);   // only the frame counter needs it
+    return ticking;
 }
 
 void shutdown()
@@ -82,9 +86,13 @@ int main()
         return -1;
     }
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
-    start_library();
+    const bool ticking = start_library();
     display_release();
-    set_config_file("vorplex.cfg");
+    if (!ticking) {
+        allegro_message("Unable to start the timer");
+        return -1;
+    }
+    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
     settings_load();
 
     if (!sound_load()) {

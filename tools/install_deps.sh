@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
-test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick)
+# clang and its runtime libraries build the fuzz targets that the tests run briefly.
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-dev)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

@@ -197,7 +197,7 @@ void jet_struck(Jet& jet, FramePoint p)
 
 void jets_reset()
 {
-    jets_stop_sound();
+    jets_stop_sounds();
     for (Jet& jet : jets) {
         jet = Jet{};
     }
@@ -334,7 +334,7 @@ int jet_hit(double x, double y, double r)
     return 0;
 }
 
-void jets_stop_sound()
+void jets_stop_sounds()
 {
     for (Jet& jet : jets)
         jet.voice = sound_stop_voice(jet.voice);

@@ -43,7 +43,7 @@ void jet_update(Jet& jet);
 void jets_draw();
 void jet_draw(const Jet& jet);
 int jet_hit(double x, double y, double r);   // -1 when a jet was hit
-void jets_stop_sound();
+void jets_stop_sounds();
 
 // The radar: non-zero while jet i is active, with its position, its pitch angle and whether
 // it faces left (its blip is then mirrored).

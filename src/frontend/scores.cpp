@@ -4,12 +4,16 @@
 
 #include "shell/settings.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include <allegro.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ScoreEntry score_table[kScoreTables][kScoreRanks];
@@ -18,7 +22,7 @@ int32_t scores_extra = 0;
 namespace {
 
 constexpr char kScoresFile[] = "scores.save";
-constexpr char kScoresTemp[] = "scores.save.tmp";
+constexpr char kTempSuffix[] = ".tmp";   // the temporary file beside the one it replaces
 
 constexpr const char* kDifficultyNames[kScoreTables] = {"easy", "normal", "hard", "impossible"};
 
@@ -58,9 +62,19 @@ int32_t get32(const uint8_t* p)
                                 (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]));
 }
 
+// Whether a path may be opened: a pipe would block the game at the open, and a directory
+// or a device is not a scores file. Answers true for a regular file (through any link).
+bool is_regular(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Reads the unpacked content of a packed file; false unless the whole content is there.
 bool read_content(const char* path, uint8_t out[kScoresFileBytes])
 {
+    if (!is_regular(path))
+        return false;
     PACKFILE* f = pack_fopen(path, "rp");
     if (!f)
         return false;
@@ -70,8 +84,21 @@ bool read_content(const char* path, uint8_t out[kScoresFileBytes])
     return n == kScoresFileBytes && !failed;
 }
 
+// Something already at the temporary file's name that opening for writing would block on
+// (a pipe) or that is no file at all. A device is let through: its writes fail or its
+// read-back does, and the old scores stay.
+bool temp_unusable(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode);
+}
+
 bool write_content(const char* path, const uint8_t content[kScoresFileBytes])
 {
+    if (temp_unusable(path))
+        return false;
     PACKFILE* f = pack_fopen(path, "wp");
     if (!f)
         return false;
@@ -93,13 +120,42 @@ bool flush_to_disk(const char* path)
     return synced;
 }
 
-void flush_directory()
+// Makes the rename in the directory holding path durable.
+void flush_directory(const char* path)
 {
-    const int fd = open(".", O_RDONLY | O_DIRECTORY);
+    char dir[PATH_MAX];
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) {
+        std::strcpy(dir, ".");
+    } else {
+        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+        std::memcpy(dir, path, length);
+        dir[length] = '\0';
+    }
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return;
     fsync(fd);   // best effort: the rename itself is already done
     close(fd);
+}
+
+// Where the save goes: "scores.save" itself, or the regular file a link of that name points
+// to (the link stays a link). False when the name holds something that is not a scores file
+// (a directory, a pipe, a device, a broken link): the save then leaves it alone.
+bool save_target(char out[PATH_MAX])
+{
+    struct stat st;
+    if (lstat(kScoresFile, &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        std::strcpy(out, kScoresFile);
+        return true;
+    }
+    if (S_ISREG(st.st_mode)) {
+        std::strcpy(out, kScoresFile);
+        return true;
+    }
+    return S_ISLNK(st.st_mode) && realpath(kScoresFile, out) && is_regular(out);
 }
 
 }  // namespace
@@ -178,28 +234,39 @@ bool scores_decode(const uint8_t in[kScoresFileBytes])
     return true;
 }
 
+bool scores_file_content(uint8_t out[kScoresFileBytes])
+{
+    return read_content(kScoresFile, out);
+}
+
 void scores_load()
 {
     uint8_t content[kScoresFileBytes];
-    if (!read_content(kScoresFile, content) || !scores_decode(content))
+    if (!scores_file_content(content) || !scores_decode(content))
         scores_defaults();
 }
 
 void scores_save()
 {
+    char target[PATH_MAX];
+    char temp[PATH_MAX + sizeof kTempSuffix];
+    if (!save_target(target))
+        return;
+    std::snprintf(temp, sizeof temp, "%s%s", target, kTempSuffix);
+
     uint8_t content[kScoresFileBytes];
     uint8_t written[kScoresFileBytes];
     scores_encode(content);
     // Only a temporary file that reads back exactly as meant, and is on the disk, replaces the
     // old one; otherwise it goes and the old file stays as it was.
-    const bool good = write_content(kScoresTemp, content) && read_content(kScoresTemp, written) &&
-                      std::memcmp(content, written, sizeof content) == 0 && flush_to_disk(kScoresTemp) &&
-                      std::rename(kScoresTemp, kScoresFile) == 0;
+    const bool good = write_content(temp, content) && read_content(temp, written) &&
+                      std::memcmp(content, written, sizeof content) == 0 && flush_to_disk(temp) &&
+                      std::rename(temp, target) == 0;
     if (!good) {
-        std::remove(kScoresTemp);
+        unlink(temp);   // never a directory: unlink leaves those alone
         return;
     }
-    flush_directory();
+    flush_directory(target);
 }
 
 int score_insert(const ScoreEntry& result)

@@ -33,6 +33,9 @@ const char* scores_difficulty_name(int difficulty);
 
 // The default tables, the same for every difficulty; scores_extra 0.
 void scores_defaults();
+// The unpacked content of "scores.save" in the working directory; false unless it is a
+// regular file (a pipe would block the read) whose whole content is there.
+bool scores_file_content(uint8_t out[kScoresFileBytes]);
 // Reads the tables from "scores.save" in the working directory; a missing, short or damaged
 // file gives the default tables.
 void scores_load();

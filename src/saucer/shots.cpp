@@ -137,7 +137,7 @@ void strike_ground(Shot& shot)
 }
 
 // A side shot still in the air: the chopper first, then the jets.
-void hit_air(Shot& shot)
+void shot_hit_air(Shot& shot)
 {
     int points = 0;
     if (chopper_hit(shot.x, shot.y, 0.0))
@@ -183,7 +183,7 @@ void shot_step(Shot& shot)
         if (shot.y >= kGroundStrikeY)
             strike_ground(shot);
         else
-            hit_air(shot);
+            shot_hit_air(shot);
     } else if (shot.y >= kRoadStrikeY) {
         strike_road(shot);   // bottom shots pass through everything in the air
     }

@@ -2,10 +2,10 @@
 #include "shell/settings.h"
 
 #include "frontend/scores.h"
+#include "shell/config_file.h"
 #include "shell/input.h"
 #include "shell/shell.h"
 
-#include <cstdlib>
 #include <iterator>
 
 #include <allegro.h>
@@ -52,17 +52,12 @@ constexpr SettingId kSaveOrder[] = {
 static_assert(std::size(kSaveOrder) == SET_COUNT);
 
 // The library's get_config_int reads "abc" as 0 and "2x" as 2, which would turn a garbled
-// switch off; only a value that is a whole number counts, anything else reads as missing.
+// switch off, and wraps "4294967297" round to 1; only a whole number within int range
+// counts, anything else reads as missing.
 bool stored_is_number(const char* key)
 {
-    const char* text = get_config_string(nullptr, key, nullptr);
-    if (!text || !*text)
-        return false;
-    char* end = nullptr;
-    std::strtol(text, &end, 0);
-    while (*end == ' ' || *end == '\t' || *end == '\r')
-        ++end;
-    return end != text && *end == '\0';
+    int ignored = 0;
+    return config_number(get_config_string(nullptr, key, nullptr), &ignored);
 }
 
 bool accepted(const Option& option, int stored)

@@ -141,7 +141,7 @@ void game_leave()
     saucer_engine_voice = sound_stop_voice(saucer_engine_voice);
     tank_stop_sound();
     chopper_stop_sound();
-    jets_stop_sound();
+    jets_stop_sounds();
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #                               into $E2E_CAPTURE
 #   e2e_sound_spread FROM BYTES print the spread of the recorded 16-bit words from byte FROM on
 #                               (0 for silence, which is a constant)
-#   e2e_launch                  start the game in the background ($E2E_PID; output in
+#   e2e_launch [WRAPPER...]     start the game in the background, through WRAPPER if given
+#                               (e.g. env LD_PRELOAD=...) ($E2E_PID; output in
 #                               $E2E_RUN_DIR/game.log)
 #   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
 #   e2e_window_size             print the window's "WIDTHxHEIGHT"
@@ -26,6 +27,10 @@
 #                               that it does the same when the intro has already ended by itself
 #   e2e_start_game_from_title   end the title's intro and choose "Play", the first item of the
 #                               Title menu; the game screen runs afterwards
+#   e2e_on_score_table          true while the window shows a high-score table (its dark blue)
+#   e2e_win_to_score_table      from the title: play, win at once with the rescue debug key (hold
+#                               D, type R; the game scores 0 as cheated) and press Return through
+#                               the verdict and the tally until the high-score screen is up
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
@@ -39,11 +44,19 @@
 #                               not in $(...), which could not collect the status
 #   e2e_close_and_expect_exit_0 [SECONDS]   press the close button, wait for the end (as
 #                               e2e_wait_exit) and fail unless the game exited with status 0
-#   e2e_expect_failed_start     fail unless the game ended with status 255 (-1) and wrote no
-#                               vorplex.cfg, as a start-up failure must
+#   e2e_expect_failed_start     fail unless the game ended with status 255 (-1) and wrote
+#                               neither vorplex.cfg nor scores.save, as a start-up failure must
 #   e2e_message_shown [SECONDS] true if an allegro_message box (xmessage) appears in time
+#   e2e_message_text            print the text of the message box on show (the message
+#                               program's arguments)
+#   e2e_expect_message TEXT [SECONDS]   fail unless a message box saying TEXT appears in time
 #   e2e_dismiss_message         press Return in the message box
 #   e2e_config_value KEY        print KEY's value from the run directory's vorplex.cfg
+#   e2e_put_player_files        put a player's files in the run directory, as a failure must find
+#                               them: vorplex.cfg (difficulty 2, radar off) and scores.save (tables
+#                               of zeros, "ZZZ"); copies are kept aside for the check below
+#   e2e_expect_player_files_kept WHY   fail unless both files are still there byte for byte and
+#                               scores.save is the very file put there (not a copy renamed over it)
 #   e2e_fail MESSAGE            report a failure and end the script
 #   e2e_pass MESSAGE            report success and end the script (status 0)
 #
@@ -178,7 +191,7 @@ e2e_sound_spread()
 e2e_launch()
 {
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
-    HOME="$E2E_HOME" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
+    HOME="$E2E_HOME" "$@" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
     E2E_PID=$!
 }
 
@@ -230,6 +243,31 @@ e2e_start_game_from_title()
     e2e_key Return
     sleep 0.3
 }
+e2e_on_score_table()
+{
+    local shot="$E2E_RUN_DIR/table.png"
+    e2e_screenshot "$shot"
+    [ "$(e2e_pixel "$shot" 2 2)" = "0,0,64" ]
+}
+
+e2e_win_to_score_table()
+{
+    e2e_start_game_from_title
+    sleep 1
+    e2e_keydown d
+    e2e_key shift+r
+    e2e_keyup d
+    # Never one Return more than needed: on the high-score screen it would end the entry.
+    local i
+    for i in $(seq 60); do
+        sleep 0.5
+        e2e_on_score_table && return 0
+        e2e_running || e2e_fail "the game ended on its own"
+        e2e_key Return
+    done
+    e2e_fail "no high-score screen after the game"
+}
+
 e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
 e2e_keyup() { xdotool keyup "$1" || e2e_fail "xdotool keyup $1"; }
 
@@ -289,7 +327,10 @@ e2e_close_and_expect_exit_0()
 e2e_expect_failed_start()
 {
     [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
-    [ -e "$E2E_RUN_DIR/vorplex.cfg" ] && e2e_fail "a failed start-up wrote vorplex.cfg"
+    local file
+    for file in vorplex.cfg scores.save scores.save.tmp; do
+        [ -e "$E2E_RUN_DIR/$file" ] && e2e_fail "a failed start-up wrote $file"
+    done
     return 0
 }
 
@@ -307,6 +348,28 @@ e2e_message_shown()
     return 1
 }
 
+e2e_message_text()
+{
+    local child
+    for child in $(pgrep -P "$E2E_PID"); do
+        tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null
+    done
+}
+
+e2e_expect_message()
+{
+    if ! e2e_message_shown "${2:-5}"; then
+        e2e_running && e2e_fail "no message box saying \"$1\" within ${2:-5} s"
+        e2e_fail "the game ended without a message box saying \"$1\""
+    fi
+    local shown
+    shown=$(e2e_message_text)
+    case "$shown" in
+        *"$1"*) ;;
+        *) e2e_fail "the message box does not say \"$1\" (it runs: $shown)" ;;
+    esac
+}
+
 e2e_dismiss_message()
 {
     local win
@@ -319,4 +382,30 @@ e2e_dismiss_message()
 e2e_config_value()
 {
     sed -n "s/^ *$1 *= *//p" "$E2E_RUN_DIR/vorplex.cfg" 2>/dev/null | head -n 1
+}
+
+E2E_KEPT=""
+
+e2e_put_player_files()
+{
+    printf 'difficulty = 2\nradar = 0\n' >"$E2E_RUN_DIR/vorplex.cfg"
+    (cd "$E2E_RUN_DIR" && "$SCORES_TOOL" zero) || e2e_fail "cannot write the tables of zeros"
+    E2E_KEPT="$E2E_RUN_DIR/kept"
+    mkdir -p "$E2E_KEPT"
+    cp "$E2E_RUN_DIR/vorplex.cfg" "$E2E_RUN_DIR/scores.save" "$E2E_KEPT/"
+    stat -c %i "$E2E_RUN_DIR/scores.save" >"$E2E_KEPT/scores.inode"
+}
+
+e2e_expect_player_files_kept()
+{
+    [ -n "$E2E_KEPT" ] || e2e_fail "e2e_expect_player_files_kept before e2e_put_player_files"
+    local file
+    for file in vorplex.cfg scores.save; do
+        [ -f "$E2E_RUN_DIR/$file" ] || e2e_fail "$1: $file is gone"
+        cmp -s "$E2E_KEPT/$file" "$E2E_RUN_DIR/$file" || e2e_fail "$1: $file was changed"
+    done
+    [ "$(stat -c %i "$E2E_RUN_DIR/scores.save")" = "$(cat "$E2E_KEPT/scores.inode")" ] ||
+        e2e_fail "$1: scores.save was replaced"
+    [ "$(cd "$E2E_RUN_DIR" && "$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] ||
+        e2e_fail "$1: scores.save no longer reads as the tables of zeros"
 }

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # With one of the forty sound files missing the game stops at start-up with the sound
-# message and status -1, and writes no settings file.
+# message and status -1; it writes neither a settings file nor a score file, and leaves a
+# player's existing ones as they were.
 . "$E2E_LIB"
-
-message="Problem loading the sound files, check your installation"
 
 e2e_start_x
 e2e_make_run_dir
@@ -15,22 +14,17 @@ rm sfx/tally.wav
 [ "$(ls sfx | wc -l)" = 39 ] || e2e_fail "expected 39 sound files in the run directory, found $(ls sfx | wc -l)"
 
 e2e_launch
-if command -v xmessage >/dev/null; then
-    e2e_message_shown 10 || e2e_fail "no message box about the sound files"
-    # The box's text is the message program's argument.
-    shown=""
-    for child in $(pgrep -P "$E2E_PID"); do
-        shown+=$(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null)
-    done
-    case "$shown" in
-        *"$message"*) ;;
-        *) e2e_fail "the message box does not say \"$message\" (it runs: $shown)" ;;
-    esac
-    e2e_dismiss_message
-    e2e_wait_exit
-else
-    e2e_wait_exit
-    grep -qF "$message" game.log || e2e_fail "\"$message\" was not printed"
-fi
+e2e_expect_message "Problem loading the sound files, check your installation" 10
+e2e_dismiss_message
+e2e_wait_exit
 e2e_expect_failed_start
-e2e_pass "one sound file missing: the sound message, exit -1, nothing saved"
+
+# A player's files already there are left exactly as they were.
+e2e_put_player_files
+e2e_launch
+e2e_expect_message "Problem loading the sound files, check your installation" 10
+e2e_dismiss_message
+e2e_wait_exit
+[ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS with the player's files, expected 255 (-1)"
+e2e_expect_player_files_kept "a failed start-up"
+e2e_pass "one sound file missing: the sound message, exit -1, nothing saved, nothing changed"

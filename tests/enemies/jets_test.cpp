@@ -569,6 +569,25 @@ TEST_F(JetGame, LeavingTheGameStopsTheEngines)
     EXPECT_TRUE(fake_voice(voice).stopped);
 }
 
+TEST_F(JetGame, StoppingTheSoundsSilencesEveryJetsEngine)
+{
+    centre_x = 1000;
+    hold_saucer(3000, 200);
+    int voices[kJetCount];
+    for (int i = 0; i < kJetCount; ++i) {
+        Jet& jet = flying(i, 900 + 100 * i, 200, 1);
+        jet.gun_cooldown = 50;
+        jet_update(jet);
+        voices[i] = jet.voice;
+        ASSERT_GE(voices[i], 0) << "jet " << i;
+    }
+    jets_stop_sounds();
+    for (int i = 0; i < kJetCount; ++i) {
+        EXPECT_EQ(jets[i].voice, -1) << "jet " << i;
+        EXPECT_TRUE(fake_voice(voices[i]).stopped) << "jet " << i;
+    }
+}
+
 // Drawing: the jet's parts in order, mirrored when it flies left.
 class JetDraw : public ::testing::Test {
 protected:

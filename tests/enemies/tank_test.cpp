@@ -13,11 +13,13 @@
 #include "support/fake_voices.h"
 #include "support/recording_filler.h"
 #include "world/entity.h"
+#include "world/rng.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -131,6 +133,38 @@ TEST_F(TankGame, ALoiteringTankChangesItsMindOnlyEvery64Ticks)
     // It starts, stops and reverses.
     for (double d : {-1.0, 0.0, 1.0})
         EXPECT_NE(std::find(seen.begin(), seen.end(), d), seen.end()) << d;
+}
+
+// The one draw of a loitering tank, value by value: 0 stops, 1 drives right, 2 left, 3 and 4
+// carry on.
+TEST_F(TankGame, ALoiteringTanksDrawStopsTurnsRightTurnsLeftOrCarriesOn)
+{
+    struct Case {
+        int draw;
+        double drive_before, drive_after;
+    };
+    const Case cases[] = {
+        {0, 1.0, 0.0}, {1, -1.0, 1.0}, {2, 1.0, -1.0}, {3, 1.0, 1.0}, {4, -1.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            uint32_t probe = seed;
+            if (rng_next(&probe) % 5 == c.draw)
+                break;
+        }
+        pin(2000, 100);
+        place_tank(2100);
+        tank.drive = c.drive_before;
+        game_clock = 128;
+        rng_seed = seed;
+        tank_update();
+        uint32_t once = seed;
+        rng_next(&once);
+        EXPECT_EQ(rng_seed, once);   // one draw, no more
+        EXPECT_EQ(tank.drive, c.drive_after);
+    }
 }
 
 TEST_F(TankGame, ItFiresOnlyAtASaucerLowInTheSky)

@@ -271,3 +271,84 @@ TEST_F(ScoresFile, ASaveWithNoOldFileCreatesIt)
     EXPECT_TRUE(tables_are_defaults());
     EXPECT_EQ(unpacked("scores.save").size(), 268u);
 }
+
+TEST_F(ScoresFile, ANameThatIsNotAFileIsNeitherWaitedOnNorReplaced)
+{
+    struct Case {
+        const char* what;
+        bool (*make)();
+        mode_t type;   // what stays at the name, followed through links; 0: a broken link
+        bool holds_kept = false;   // a directory with a file "kept" that must survive
+    };
+    const Case kCases[] = {
+        {"directory holding a file",
+         [] {
+             if (mkdir("scores.save", 0755) != 0)
+                 return false;
+             write_raw("scores.save/kept", Bytes{'x'});
+             return true;
+         },
+         S_IFDIR, true},
+        {"empty directory", [] { return mkdir("scores.save", 0755) == 0; }, S_IFDIR},
+        {"pipe", [] { return mkfifo("scores.save", 0644) == 0; }, S_IFIFO},
+        {"link to the zero device", [] { return symlink("/dev/zero", "scores.save") == 0; }, S_IFCHR},
+        {"broken link", [] { return symlink("nowhere/scores", "scores.save") == 0; }, 0},
+    };
+    alarm(20);   // a pipe that blocked the game fails the test instead of hanging it
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system("rm -rf scores.save"), 0);
+        ASSERT_TRUE(c.make());
+        fill_tables();
+        scores_load();
+        EXPECT_TRUE(tables_are_defaults());
+        fill_tables();
+        scores_save();
+        struct stat st;
+        if (c.type == 0) {
+            EXPECT_NE(stat("scores.save", &st), 0) << "the broken link stays broken";
+            ASSERT_EQ(lstat("scores.save", &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+        } else {
+            ASSERT_EQ(stat("scores.save", &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        }
+        if (c.holds_kept) {
+            EXPECT_EQ(read_raw("scores.save/kept"), Bytes{'x'});
+        }
+        EXPECT_NE(access("scores.save.tmp", F_OK), 0);
+    }
+    alarm(0);
+}
+
+TEST_F(ScoresFile, ALinkToAFileIsSavedThroughAndStaysALink)
+{
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    scores_save();
+    ASSERT_EQ(std::rename("scores.save", "elsewhere/my.scores"), 0);
+    ASSERT_EQ(symlink("elsewhere/my.scores", "scores.save"), 0);
+
+    fill_tables();
+    scores_save();
+    struct stat st;
+    ASSERT_EQ(lstat("scores.save", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(access("elsewhere/my.scores.tmp", F_OK), 0);
+    scores_defaults();
+    scores_load();
+    EXPECT_EQ(score_table[3][4].score, 4000000 - 4000 + 7);
+}
+
+TEST_F(ScoresFile, APipeAtTheTemporaryNameNeitherBlocksTheSaveNorCostsTheOldFile)
+{
+    fill_tables();
+    scores_save();
+    const Bytes before = read_raw("scores.save");
+    ASSERT_EQ(mkfifo("scores.save.tmp", 0644), 0);
+    scores_defaults();
+    alarm(20);
+    scores_save();
+    alarm(0);
+    EXPECT_EQ(read_raw("scores.save"), before);
+    EXPECT_NE(access("scores.save.tmp", F_OK), 0);
+}

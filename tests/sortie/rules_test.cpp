@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "enemies/chopper.h"
 #include "enemies/emplacements.h"
@@ -61,21 +62,26 @@ TEST_F(Rules, EachDifficultyGivesEveryEnemyItsValues)
         const char* name;
         int difficulty;
         Received want;
+        const char* kinds;   // the installations in the order they rise: G gun, S SAM site
     };
     // Easy keeps the jets' default missiles (2) and reload (200): its row leaves them alone.
     const Case cases[] = {
         {"easy", DIFFICULTY_EASY,
          {2, 2, 100, 0.05, 2, 6, 3000, {-1, 5, -1}, -1, 2, 200, 2, 100, 200, 1.5, 200,
-          2000, 1.5, 0.75, 0.025, 13.0, 150, 3}},
+          2000, 1.5, 0.75, 0.025, 13.0, 150, 3},
+         "GGGGSS"},
         {"normal", DIFFICULTY_NORMAL,
          {1, 2, 50, 0.05, 3, 9, 2000, {-1, 5, 7}, 6, 2, 200, 3, 25, 125, 1.5, 125,
-          1500, 2.0, 1.0, 0.025, 16.5, 50, 3}},
+          1500, 2.0, 1.0, 0.025, 16.5, 50, 3},
+         "GGGSSGGSS"},
         {"hard", DIFFICULTY_HARD,
          {0, 3, 50, 0.05, 4, 10, 1500, {6, 2, 3}, 4, 4, 200, 4, 20, 125, 1.5, 50,
-          1000, 3.0, 1.5, 0.05, 18.0, 50, 1}},
+          1000, 3.0, 1.5, 0.05, 18.0, 50, 1},
+         "GGSSGGSSGG"},
         {"impossible", DIFFICULTY_IMPOSSIBLE,
          {0, 3, 25, 0.075, 4, 10, 1000, {4, 2, 3}, 4, 4, 50, 4, 20, 125, 2.5, 50,
-          500, 3.0, 1.5, 0.05, 18.0, 25, 1}},
+          500, 3.0, 1.5, 0.05, 18.0, 25, 1},
+         "SSGGSSGGSS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +95,10 @@ TEST_F(Rules, EachDifficultyGivesEveryEnemyItsValues)
         EXPECT_DOUBLE_EQ(missile_thrust, w.missile_thrust);
         EXPECT_EQ(sam_salvo_size, w.sam_salvo_size);
         EXPECT_EQ(emplacement_count, w.installations);
+        std::string kinds;
+        for (int i = 0; i < emplacement_count; ++i)
+            kinds += emplacements[i].kind == &sam_kind ? 'S' : 'G';
+        EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(jet_respawn_delay, w.jet_respawn_delay);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(jet_wake_level(i), w.jet_wake[i]) << "jet " << i;

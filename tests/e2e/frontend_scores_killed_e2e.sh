@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The program killed while it writes "scores.save" at shutdown: the previous table survives.
+#
+# The fault library (fault_shim.cpp) stops the program for good at one point of the write and
+# the test kills it there with SIGKILL: after the temporary file is created (empty), after half
+# of it is written, and just before it would replace the old file. Each time the old file must be
+# the very same file, byte for byte, and a restart must read the old table and save it cleanly.
+. "$E2E_LIB"
+
+e2e_start_x
+
+for point in open write rename; do
+    e2e_make_run_dir
+    e2e_put_player_files
+    mark="$E2E_RUN_DIR/stopped"
+    e2e_launch env LD_PRELOAD="$FAULT_SHIM" VORPLEX_FAULT_STOP="$point" VORPLEX_FAULT_MARK="$mark"
+    e2e_wait_window
+    e2e_close_window
+    for i in $(seq 100); do
+        [ -e "$mark" ] && break
+        e2e_running || e2e_fail "$point: the game ended before it reached the score write"
+        sleep 0.1
+    done
+    [ -e "$mark" ] || e2e_fail "$point: the game never reached the score write"
+    [ -e scores.save.tmp ] || e2e_fail "$point: stopped, but no temporary file is being written"
+    kill -9 "$E2E_PID"
+    e2e_wait_exit
+    [ "$E2E_STATUS" = 137 ] || e2e_fail "$point: exit status $E2E_STATUS, expected 137 (killed)"
+    e2e_expect_player_files_kept "killed at '$point'"
+
+    # The next start reads the old table; its shutdown writes it again and clears the leftover.
+    e2e_launch
+    e2e_wait_window
+    e2e_close_and_expect_exit_0
+    [ "$("$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] ||
+        e2e_fail "$point: the restart did not keep the old table"
+    [ -e scores.save.tmp ] && e2e_fail "$point: scores.save.tmp still there after a clean shutdown"
+    [ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "$point: the player's difficulty was lost"
+
+    cd / && rm -rf "$E2E_RUN_DIR"
+    E2E_RUN_DIR=""
+done
+
+e2e_pass "killed after creating, while writing and before renaming the new file: the old table survives"

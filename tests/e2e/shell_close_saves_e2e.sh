@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The window's close button ends the program through the normal shutdown, during play and on the
+# title: the settings and the score tables it holds at that moment are written, exit 0.
+#
+# Run 1, closed during play: a game on hard (the player's setting) is won with the rescue debug
+# key and its initials entered, then a second game is started, the radar is switched on in the
+# pause menu, play resumes and the window is closed. Run 2, closed on the title: the difficulty
+# is changed there first. Each time the files are read back.
+. "$E2E_LIB"
+
+expect_tables_with_entry()
+{
+    # Score 0 (a cheated game); saved and lost depend on how fast the cheat came.
+    "$SCORES_TOOL" dump | grep -Eqx '2 1 abc 0 [0-9]+ [0-9]+ [0-9]+' ||
+        e2e_fail "$1: no new entry at the top of the hard table: $("$SCORES_TOOL" dump | sed -n 11,15p | tr '\n' ';')"
+    [ "$("$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 19 ] || e2e_fail "$1: the other rows were not kept"
+    [ -e scores.save.tmp ] && e2e_fail "$1: scores.save.tmp left behind"
+    return 0
+}
+
+e2e_start_x
+e2e_make_run_dir
+e2e_put_player_files   # difficulty 2 (hard), radar off, tables of zeros
+
+e2e_launch
+e2e_wait_window
+e2e_win_to_score_table
+e2e_key a b c Return
+# The table stays 5 seconds, then the title comes back.
+for i in $(seq 40); do
+    sleep 0.5
+    e2e_on_score_table || break
+done
+e2e_on_score_table && e2e_fail "the high-score screen did not give way to the title"
+e2e_start_game_from_title
+sleep 1
+e2e_on_score_table && e2e_fail "no second game started"
+e2e_key Escape Down Return Right   # pause menu, "game", radar on
+e2e_key Escape Up Return           # back, "continue"
+sleep 0.5
+e2e_close_and_expect_exit_0
+[ "$(e2e_config_value radar)" = 1 ] || e2e_fail "in play: radar saved as $(e2e_config_value radar), expected 1"
+[ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "in play: difficulty saved as $(e2e_config_value difficulty), expected 2"
+expect_tables_with_entry "closed in play"
+inode=$(stat -c %i scores.save)
+[ "$inode" != "$(cat "$E2E_KEPT/scores.inode")" ] || e2e_fail "in play: scores.save was not written"
+
+e2e_launch
+e2e_wait_window
+e2e_end_intro
+e2e_key Down Left   # "Mode: Normal"
+sleep 0.3
+e2e_close_and_expect_exit_0
+[ "$(e2e_config_value difficulty)" = 1 ] || e2e_fail "on the title: difficulty saved as $(e2e_config_value difficulty), expected 1"
+[ "$(e2e_config_value radar)" = 1 ] || e2e_fail "on the title: radar saved as $(e2e_config_value radar), expected 1"
+expect_tables_with_entry "closed on the title"
+[ "$(stat -c %i scores.save)" != "$inode" ] || e2e_fail "on the title: scores.save was not written"
+
+e2e_pass "the close button in play and on the title saves the settings and the tables held"
