@@ -288,10 +288,20 @@ TEST_P(ReplayedSession, GivesTheSameWorldAfterEveryTick)
     settings_defaults();
     scores_defaults();
     RecordingHeader header = recording_header_now();
+    // First a session on another difficulty, unrecorded: what a run keeps from one game to
+    // the next must not leak into the recorded one or its replay.
+    header.seed = 77;
+    session_start(header, nullptr);
+    Player player;
+    player_start(&player, 5, (difficulty + 1) % 4);
+    for (int t = 0; t < kTicks; ++t) {
+        player_act(&player);
+        scenario_tick();
+    }
+
     header.seed = 1000u + static_cast<uint32_t>(difficulty);
     ASSERT_TRUE(session_start(header, temp_path()));
     poly_digest_install(false);
-    Player player;
     player_start(&player, 31 + difficulty, difficulty);
     uint32_t frames = 99;
     std::vector<uint64_t> played;

@@ -151,6 +151,7 @@ void restore_start_up_state()
         c = HudCounter{};
     // Read by the next game set-up before it resets them (the sortie name it announces).
     saucers_left = saucers_total = 0;
+    thrust_x = thrust_y = 0;
     people_alive = people_lost = people_saved = people_lifting = 0;
     people_placed = kPeopleTotal;
     message = Message{.text = "", .scale = 0.0, .step = 0.0, .steps = 0, .hold = 0};
