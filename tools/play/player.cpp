@@ -98,9 +98,14 @@ void hold_extras(Player* p)
         --p->debug_ticks;
         scenario_hold_keys({KEY_D});
     } else if (chance(p, 1500)) {
-        p->debug_ticks = 2;   // D held, and Shift+A typed while it is
+        // D held, and Shift+A typed while it is: the alert rises. Now and then R instead:
+        // everybody not lost counts as saved and the saucer departs.
+        p->debug_ticks = 2;
         scenario_hold_keys({KEY_D});
-        scenario_type(KEY_A, 'A');
+        if (chance(p, 12))
+            scenario_type(KEY_R, 'R');
+        else
+            scenario_type(KEY_A, 'A');
     }
 }
 

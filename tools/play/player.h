@@ -2,10 +2,11 @@
 // the title it ends the intro, picks its difficulty in the Title menu and starts a game; in
 // the game the random bot flies, fires, lands and boards, and now and then the player pauses
 // through the pause menu (looking round it before "continue"), holds a zoom key, raises the
-// alert with the debug key, cuts the wreck's wait short or steps the tally on; a game that
-// goes on too long is left through "abort"; on the high-score screen it types its initials.
-// Every choice comes from its own seed and what the screens show, and is made through the
-// harness's keys, so a recording of the session holds all of it.
+// alert with the debug key (rarely ending the game with the departure instead), cuts the
+// wreck's wait short or steps the tally on; a game that goes on too long is left through
+// "abort"; on the high-score screen it types its initials. Every choice comes from its own
+// seed and what the screens show, and is made through the harness's keys, so a recording of
+// the session holds all of it.
 #pragma once
 
 #include <cstdint>

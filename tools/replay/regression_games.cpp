@@ -104,15 +104,27 @@ bool make_rescue(const char* path, std::string* error)
         *error = "the rescue did not come off";
         return false;
     }
-    // A look round the pause menu, then "abort" back to the title.
+    // A look round the pause menu and back to the game through "continue".
     type_and_step(KEY_ESC, 27, 30);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         type_and_step(KEY_DOWN, 0, 8);
-    type_and_step(KEY_ENTER, 13, 50);
+    for (int i = 0; i < 3; ++i)
+        type_and_step(KEY_UP, 0, 8);
+    type_and_step(KEY_ENTER, 13, 20);
+    // The debug key counts everybody else as saved: the saucer departs, the verdict and the
+    // tally run by their waits, and the high-score screen leads back to the title.
+    scenario_hold_keys({KEY_D});
+    scenario_type(KEY_R, 'R');
+    step();
+    scenario_release_all();
+    for (int t = 0; t < 8000 && state_current() != &title_screen; ++t)
+        step();
     if (state_current() != &title_screen) {
-        *error = "the pause menu's abort did not lead to the title";
+        *error = "the departure did not lead back to the title";
         return false;
     }
+    for (int t = 0; t < 50; ++t)
+        step();
     return true;
 }
 
