@@ -102,10 +102,12 @@ void hold_extras(Player* p)
         // everybody not lost counts as saved and the saucer departs.
         p->debug_ticks = 2;
         scenario_hold_keys({KEY_D});
-        if (chance(p, 12))
+        if (chance(p, 12)) {
             scenario_type(KEY_R, 'R');
-        else
+            p->rescued = true;
+        } else {
             scenario_type(KEY_A, 'A');
+        }
     }
 }
 

@@ -26,6 +26,7 @@ struct Player {
     int initials;      // initials still to type
     bool aborting;     // the game went on too long: leaving through "abort"
     bool game_seen;    // the game screen was entered
+    bool rescued;      // the debug rescue was used in this game: the people accounting is off
 };
 
 // Games longer than this are left through the pause menu's "abort".

@@ -101,7 +101,8 @@ std::string play_session(const Options& o, uint32_t seed, int difficulty, long b
             ++t->game_ticks;
             t->paused_ticks += menu_open != 0;
         }
-        std::string broken = session_break(world_broken(), tick, *t, difficulty);
+        // The debug rescue sets the saved count outright: from then on the people do not add up.
+        std::string broken = session_break(world_broken(!player.rescued), tick, *t, difficulty);
         if (broken.empty() && tick >= kSessionLimit)
             broken = session_break("the session did not come back to the title", tick, *t, difficulty);
         if (!broken.empty())
