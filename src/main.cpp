@@ -6,6 +6,7 @@
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -70,6 +71,7 @@ bool start_library()
 
 void shutdown()
 {
+    recording_stop();
     video_release_pages();
     sound_unload();
     settings_save();
@@ -119,6 +121,7 @@ int main()
         rest(kSettleMs);
     }
     banner_set(kCreditsText, kCreditsSize);
+    recording_start_from_environment();   // only when the player asks for a recording
     state_switch(&title_screen);
 
     Loop loop = loop_armed(loop_toggle_window);

@@ -25,6 +25,53 @@ int joy_last_code = 0;            // the joystick key code of the previous poll
 // Installed by tests; nullptr reads the library.
 InputScript* script = nullptr;
 
+// Recording and replay hooks, and the watched keys' state they pin for the tick.
+InputTap tap = nullptr;
+InputFeed feed = nullptr;
+unsigned pinned_held = 0;
+
+constexpr int kWatchedKeys[kWatchedKeyCount] = {KEY_D,   KEY_PGUP, KEY_PGDN, KEY_INSERT,
+                                                KEY_DEL, KEY_HOME, KEY_END,  KEY_BACKSPACE};
+
+int watched_index(int scancode)
+{
+    for (int i = 0; i < kWatchedKeyCount; ++i)
+        if (kWatchedKeys[i] == scancode)
+            return i;
+    return -1;
+}
+
+bool live_key_held(int scancode) { return script ? script->held[scancode] : key[scancode] != 0; }
+
+unsigned live_watched_keys()
+{
+    unsigned held = 0;
+    for (int i = 0; i < kWatchedKeyCount; ++i)
+        if (live_key_held(kWatchedKeys[i]))
+            held |= 1u << i;
+    return held;
+}
+
+void take_fed_tick()
+{
+    TickInput tick{};
+    tick.joy_first_button = joy_first_button;   // an empty tick leaves it as it was
+    feed(&tick);
+    buttons = tick.buttons;
+    key_value = tick.key_value;
+    key_code = tick.key_code;
+    key_char = tick.key_char;
+    joy_first_button = tick.joy_first_button;
+    pinned_held = tick.held;
+}
+
+void hand_to_tap()
+{
+    pinned_held = live_watched_keys();
+    tap(TickInput{.buttons = buttons, .key_value = key_value, .key_code = key_code, .key_char = key_char,
+                  .joy_first_button = joy_first_button, .held = pinned_held, .frame_before = false});
+}
+
 // The source that input_poll reads: the library's keyboard and joystick, or a script.
 bool source_key_pressed() { return script ? script->typed_next < script->typed_count : keypressed(); }
 
@@ -128,6 +175,10 @@ void poll_joystick_controls()
 
 int input_poll()
 {
+    if (feed) {
+        take_fed_tick();
+        return buttons;
+    }
     buttons = 0;
     key_value = 0;
     key_code = 0;
@@ -158,6 +209,8 @@ int input_poll()
 
     if (setting(SET_JOY_ENABLED))
         poll_joystick_controls();
+    if (tap)
+        hand_to_tap();
     return buttons;
 }
 
@@ -166,8 +219,21 @@ bool input_key_held(int scancode)
     // The library's key array holds KEY_MAX entries, 0 .. KEY_MAX - 1.
     if (scancode < 0 || scancode >= KEY_MAX)
         return false;
-    return script ? script->held[scancode] : key[scancode] != 0;
+    if (tap || feed) {
+        const int i = watched_index(scancode);
+        if (i >= 0)
+            return (pinned_held >> i) & 1u;
+        if (feed)
+            return false;
+    }
+    return live_key_held(scancode);
 }
+
+int input_watched_key(int i) { return i >= 0 && i < kWatchedKeyCount ? kWatchedKeys[i] : 0; }
+
+void input_set_tap(InputTap next) { tap = next; }
+
+void input_set_feed(InputFeed next) { feed = next; }
 
 void input_use_script(InputScript* next) { script = next; }
 

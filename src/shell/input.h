@@ -40,3 +40,32 @@ struct InputScript {
 
 void input_use_script(InputScript* script);  // nullptr: back to the library
 void input_script_type(InputScript* script, int scancode, int character);
+
+// The keys the game reads through input_key_held besides those of the ButtonMask: the debug
+// modifier and the zoom keys. A recorded tick keeps their held state as bits 0 .. count - 1.
+constexpr int kWatchedKeyCount = 8;
+int input_watched_key(int i);
+
+// One tick of input as the screens read it: what input_poll handed out, plus the held state
+// of the watched keys. Recorded games are made of these.
+struct TickInput {
+    int buttons;
+    int key_value;
+    int key_code;
+    char key_char;
+    int joy_first_button;
+    unsigned held;       // bit i: input_watched_key(i) held
+    bool frame_before;   // a frame was drawn between the previous tick and this one (filled
+                         // by the recorder; the input layer leaves it false)
+};
+
+// Recording: while a tap is set, every poll hands it the tick it produced, and the watched
+// keys answer, for the rest of the tick, what the poll saw (so the record holds what the
+// game read). Replay: while a feed is set, every poll takes its tick from the feed instead of
+// the keyboard, joystick or script, and the watched keys answer from that tick; a feed that
+// has run out gives empty ticks. nullptr switches either off; a player who asks for neither
+// gets the library's live state as always.
+using InputTap = void (*)(const TickInput& tick);
+using InputFeed = bool (*)(TickInput* tick);
+void input_set_tap(InputTap tap);
+void input_set_feed(InputFeed feed);

@@ -3,6 +3,7 @@
 
 #include "gfx/text.h"
 #include "shell/input.h"
+#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -96,6 +97,7 @@ void loop_frame_draw(Loop& loop)
     fps_overlay_draw();
     release_bitmap(draw_buffer);
     loop.need_draw = 0;
+    recording_frame_drawn();   // the frame moved the camera: a replay draws one here too
 }
 
 void loop_present()

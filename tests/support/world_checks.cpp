@@ -86,7 +86,7 @@ int people_in_prisons()
     return n;
 }
 
-std::string world_broken()
+std::string world_broken(bool count_people)
 {
     for (auto [pool, name] : {std::pair{&back_pool, "back_pool"}, std::pair{&mid_pool, "mid_pool"},
                               std::pair{&front_pool, "front_pool"}}) {
@@ -114,6 +114,8 @@ std::string world_broken()
         return "saucers_left " + std::to_string(saucers_left);
     if (score < 0)
         return "score " + std::to_string(score);
+    if (!count_people)
+        return "";
     const int accounted =
         saucer.aboard + people_outside() + people_in_prisons() + people_lost + people_saved;
     if (accounted != people_placed)

@@ -5,8 +5,10 @@
 
 #include <string>
 
-// An empty string when every check holds, else what broke first.
-std::string world_broken();
+// An empty string when every check holds, else what broke first. count_people false leaves
+// out the people accounting, which the debug rescue key overrides on purpose (everybody not
+// lost counts as saved at once, while people are still out and inside).
+std::string world_broken(bool count_people = true);
 
 // The people outside the prisons: every live person Entity of the four kinds in mid_pool
 // whose life has not ended.

@@ -1,0 +1,337 @@
+// Recorded games: the file keeps every tick the input layer handed out, replays hand them
+// back in place of the keyboard, and a game replayed from its recording is the same game,
+// tick for tick.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/scores.h"
+#include "play/digest.h"
+#include "play/player.h"
+#include "play/replay.h"
+#include "shell/input.h"
+#include "shell/recording.h"
+#include "shell/screen_state.h"
+#include "shell/settings.h"
+#include "sortie/difficulty.h"
+#include "support/allegro_start.h"
+#include "support/fake_voices.h"
+#include "support/scenario.h"
+#include "world/rng.h"
+
+#include <allegro.h>
+
+namespace {
+
+// One file per test and process: ctest runs the tests side by side.
+const char* temp_path()
+{
+    static std::string path;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = std::string(::testing::TempDir()) + "recording_" + std::to_string(getpid()) + "_" +
+           test->name() + ".vrec";
+    for (char& c : path)
+        if (c == '/' && &c > &path[::testing::TempDir().size()])
+            c = '_';
+    return path.c_str();
+}
+
+std::vector<uint8_t> file_bytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool same_tick(const TickInput& a, const TickInput& b)
+{
+    return a.buttons == b.buttons && a.key_value == b.key_value && a.key_code == b.key_code &&
+           a.key_char == b.key_char && a.joy_first_button == b.joy_first_button && a.held == b.held &&
+           a.frame_before == b.frame_before;
+}
+
+// One tick of scripted input: what is held, what is typed, the joystick, and whether a frame
+// is drawn before it; repeated `times` ticks.
+struct Step {
+    std::vector<int> held;
+    int typed_code, typed_char;
+    unsigned joy_buttons;
+    bool stick_left;
+    bool frame;
+    int times;
+};
+
+// Covers each field, a change of each, long runs (two-byte counts) and the key values that
+// matter: Alt+Enter, a character above 127, and a joystick event that carries no key value.
+const std::vector<Step> kSteps = {
+    {.held = {}, .typed_code = 0, .typed_char = 0, .joy_buttons = 0, .stick_left = false, .frame = true, .times = 3},
+    {.held = {KEY_LEFT, KEY_Z}, .typed_code = 0, .typed_char = 0, .joy_buttons = 0, .stick_left = false, .frame = true, .times = 300},
+    {.held = {KEY_LEFT, KEY_Z}, .typed_code = 0, .typed_char = 0, .joy_buttons = 0, .stick_left = false, .frame = false, .times = 2},
+    {.held = {KEY_D}, .typed_code = KEY_A, .typed_char = 'A', .joy_buttons = 0, .stick_left = false, .frame = false, .times = 1},
+    {.held = {KEY_PGUP, KEY_UP}, .typed_code = 0, .typed_char = 0, .joy_buttons = 0, .stick_left = false, .frame = true, .times = 40},
+    {.held = {KEY_BACKSPACE}, .typed_code = KEY_ENTER, .typed_char = 0, .joy_buttons = 0, .stick_left = false, .frame = true, .times = 1},
+    {.held = {}, .typed_code = KEY_E, .typed_char = 0xe9, .joy_buttons = 0, .stick_left = false, .frame = false, .times = 1},
+    {.held = {}, .typed_code = 0, .typed_char = 0, .joy_buttons = 1u << 3, .stick_left = false, .frame = true, .times = 5},
+    {.held = {}, .typed_code = 0, .typed_char = 0, .joy_buttons = 0, .stick_left = true, .frame = true, .times = 200},
+    {.held = {KEY_END}, .typed_code = KEY_ESC, .typed_char = 27, .joy_buttons = 0, .stick_left = false, .frame = false, .times = 1},
+};
+
+class RecordingFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_allegro_start();
+        settings_defaults();
+        settings[SET_JOY_ENABLED].value = 1;
+        script = InputScript{};
+        input_use_script(&script);
+    }
+    void TearDown() override
+    {
+        recording_stop();
+        std::remove(temp_path());
+        input_set_feed(nullptr);
+        input_use_script(nullptr);
+        settings_defaults();
+        scores_defaults();
+    }
+
+    // Runs the steps through the input layer with the recorder on; returns each tick polled.
+    std::vector<TickInput> record(const std::vector<Step>& steps)
+    {
+        EXPECT_TRUE(recording_start(temp_path()));
+        std::vector<TickInput> polled;
+        for (const Step& s : steps) {
+            for (int n = 0; n < s.times; ++n) {
+                script = InputScript{};
+                for (int k : s.held)
+                    script.held[k] = true;
+                if (s.typed_code && n == 0)
+                    input_script_type(&script, s.typed_code, s.typed_char);
+                script.joy_buttons = s.joy_buttons;
+                script.stick_left = s.stick_left;
+                if (s.frame)
+                    recording_frame_drawn();
+                input_poll();
+                unsigned held = 0;
+                for (int i = 0; i < kWatchedKeyCount; ++i)
+                    held |= input_key_held(input_watched_key(i)) ? 1u << i : 0u;
+                polled.push_back({.buttons = buttons, .key_value = key_value, .key_code = key_code,
+                                  .key_char = key_char, .joy_first_button = joy_first_button,
+                                  .held = held, .frame_before = s.frame});
+            }
+        }
+        recording_stop();
+        return polled;
+    }
+
+    InputScript script;
+};
+
+TEST_F(RecordingFile, HoldsEveryTickTheInputLayerHandedOut)
+{
+    rng_seed = 0xdeadbeef;
+    settings[SET_DIFFICULTY].value = DIFFICULTY_HARD;
+    settings[SET_AUTOZOOM].value = 0;
+    ScoreEntry entry = {.name = "XYZ", .score = 123456, .accuracy = 77, .saved = 9, .lost = 2};
+    score_insert(entry);
+    const RecordingHeader before = recording_header_now();
+
+    const std::vector<TickInput> polled = record(kSteps);
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(recording_load(temp_path(), &rec, &error)) << error;
+
+    EXPECT_EQ(rec.header.seed, 0xdeadbeefu);
+    for (int i = 0; i < SET_COUNT; ++i)
+        EXPECT_EQ(rec.header.settings[i], before.settings[i]) << "setting " << i;
+    EXPECT_EQ(0, std::memcmp(rec.header.scores, before.scores, kScoresFileBytes));
+    ASSERT_EQ(rec.ticks.size(), polled.size());
+    for (size_t t = 0; t < polled.size(); ++t)
+        ASSERT_TRUE(same_tick(rec.ticks[t], polled[t])) << "tick " << t;
+    // A run of alike ticks takes a few bytes, not one per tick.
+    EXPECT_LT(file_bytes(temp_path()).size(), 400u + 60u);
+}
+
+TEST_F(RecordingFile, AFileCutShortEndsAtItsLastWholeTick)
+{
+    const std::vector<TickInput> polled = record(kSteps);
+    const std::vector<uint8_t> whole = file_bytes(temp_path());
+    Recording full;
+    std::string error;
+    ASSERT_TRUE(recording_parse(whole, &full, &error)) << error;
+    size_t header_bytes = 4 + 2 + 4 + 1 + 4 * SET_COUNT + 2 + kScoresFileBytes;
+    size_t last = 0;
+    for (size_t cut = header_bytes; cut < whole.size(); ++cut) {
+        Recording part;
+        ASSERT_TRUE(recording_parse({whole.begin(), whole.begin() + cut}, &part, &error)) << cut;
+        ASSERT_LE(part.ticks.size(), full.ticks.size());
+        ASSERT_GE(part.ticks.size(), last) << "cut at " << cut;
+        for (size_t t = 0; t < part.ticks.size(); ++t)
+            ASSERT_TRUE(same_tick(part.ticks[t], full.ticks[t])) << "cut at " << cut << ", tick " << t;
+        last = part.ticks.size();
+    }
+    EXPECT_LT(last, full.ticks.size());
+}
+
+TEST_F(RecordingFile, WhatIsNotARecordingOfThisVersionIsRefused)
+{
+    record({kSteps[0]});
+    const std::vector<uint8_t> good = file_bytes(temp_path());
+    struct Damage {
+        const char* what;
+        size_t at;       // byte changed, or the length kept when cut
+        bool cut;
+        const char* error;
+    };
+    const Damage cases[] = {
+        {.what = "empty", .at = 0, .cut = true, .error = "not a recording"},
+        {.what = "magic", .at = 0, .cut = false, .error = "not a recording"},
+        {.what = "version", .at = 4, .cut = false, .error = "recording version"},
+        {.what = "setting count", .at = 10, .cut = false, .error = "number of settings"},
+        {.what = "score-file length", .at = 11 + 4 * SET_COUNT, .cut = false, .error = "tables of another size"},
+        {.what = "header cut short", .at = 40, .cut = true, .error = "cut short"},
+    };
+    for (const Damage& d : cases) {
+        std::vector<uint8_t> bytes = good;
+        if (d.cut)
+            bytes.resize(d.at);
+        else
+            bytes[d.at] ^= 0x5a;
+        Recording rec;
+        std::string error;
+        EXPECT_FALSE(recording_parse(bytes, &rec, &error)) << d.what;
+        EXPECT_NE(error.find(d.error), std::string::npos) << d.what << ": " << error;
+    }
+}
+
+TEST_F(RecordingFile, AFileThatCannotBeMadeLeavesTheGameUnrecorded)
+{
+    EXPECT_FALSE(recording_start("/nonexistent-dir/game.vrec"));
+    EXPECT_FALSE(recording_active());
+    script.held[KEY_D] = true;
+    input_poll();
+    script.held[KEY_D] = false;
+    EXPECT_FALSE(input_key_held(KEY_D));   // live, as for any player who asked for nothing
+}
+
+TEST_F(RecordingFile, WhileRecordingTheWatchedKeysAnswerWhatThePollSaw)
+{
+    ASSERT_TRUE(recording_start(temp_path()));
+    script.held[KEY_D] = true;
+    script.held[KEY_LEFT] = true;
+    input_poll();
+    script.held[KEY_D] = false;    // let go between the poll and the saucer's tick
+    script.held[KEY_LEFT] = false;
+    EXPECT_TRUE(input_key_held(KEY_D));
+    EXPECT_FALSE(input_key_held(KEY_LEFT));   // not watched: live
+    recording_stop();
+    EXPECT_FALSE(input_key_held(KEY_D));
+}
+
+TEST_F(RecordingFile, AFeedTakesThePlaceOfEverySource)
+{
+    TickInput given = {.buttons = BUTTON_FIRE_DOWN | BUTTON_UP, .key_value = KEY_TAB << 8 | 9, .key_code = KEY_TAB,
+                       .key_char = 9, .joy_first_button = 4, .held = 1u << 1, .frame_before = false};
+    static TickInput fed;
+    fed = given;
+    input_set_feed([](TickInput* t) {
+        *t = fed;
+        return true;
+    });
+    script.held[KEY_LEFT] = true;
+    script.held[KEY_D] = true;
+    input_script_type(&script, KEY_ESC, 27);
+    EXPECT_EQ(input_poll(), BUTTON_FIRE_DOWN | BUTTON_UP);
+    EXPECT_EQ(key_value, given.key_value);
+    EXPECT_EQ(key_code, KEY_TAB);
+    EXPECT_EQ(key_char, 9);
+    EXPECT_EQ(joy_first_button, 4);
+    EXPECT_TRUE(input_key_held(input_watched_key(1)));
+    EXPECT_FALSE(input_key_held(KEY_D));      // held on the keyboard, not in the tick
+    EXPECT_FALSE(input_key_held(KEY_LEFT));   // only the tick counts
+    // A feed that has run out hands out empty ticks.
+    input_set_feed([](TickInput*) { return false; });
+    EXPECT_EQ(input_poll(), 0);
+    EXPECT_EQ(key_code, 0);
+    EXPECT_EQ(joy_first_button, 4);
+    input_set_feed(nullptr);
+    EXPECT_EQ(input_poll(), BUTTON_LEFT);
+}
+
+// A session played by the random player with the recorder on, and its replay: the world
+// digest after every tick must agree, from the title through the game and back.
+class ReplayedSession : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override
+    {
+        recording_stop();
+        std::remove(temp_path());
+        scenario_switch(&none_screen);
+        input_set_feed(nullptr);
+        input_use_script(nullptr);
+        settings_defaults();
+        scores_defaults();
+    }
+    FakeVoiceLayer voices;
+};
+
+TEST_P(ReplayedSession, GivesTheSameWorldAfterEveryTick)
+{
+    const int difficulty = GetParam();
+    constexpr int kTicks = 4000;
+    settings_defaults();
+    scores_defaults();
+    RecordingHeader header = recording_header_now();
+    // First a session on another difficulty, unrecorded: what a run keeps from one game to
+    // the next must not leak into the recorded one or its replay.
+    header.seed = 77;
+    session_start(header, nullptr);
+    Player player;
+    player_start(&player, 5, (difficulty + 1) % 4);
+    for (int t = 0; t < kTicks; ++t) {
+        player_act(&player);
+        scenario_tick();
+    }
+
+    header.seed = 1000u + static_cast<uint32_t>(difficulty);
+    ASSERT_TRUE(session_start(header, temp_path()));
+    poly_digest_install(false);
+    player_start(&player, 31 + difficulty, difficulty);
+    uint32_t frames = 99;
+    std::vector<uint64_t> played;
+    for (int t = 0; t < kTicks; ++t) {
+        if (rng_int(&frames, 0, 2) == 0)   // frames come as the machine keeps up
+            session_draw();
+        player_act(&player);
+        scenario_tick();
+        played.push_back(world_digest());
+    }
+    recording_stop();
+
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(recording_load(temp_path(), &rec, &error)) << error;
+    ASSERT_EQ(rec.ticks.size(), static_cast<size_t>(kTicks));
+    session_start(rec.header, nullptr);
+    poly_digest_install(false);
+    for (int t = 0; t < kTicks; ++t) {
+        session_play_tick(rec.ticks[t]);
+        ASSERT_EQ(world_digest(), played[t]) << "the replay parts at tick " << t;
+    }
+    // The polygons are not compared here: the saucer's vanishing burst draws from a seed of
+    // its own that no game resets, so in one process a departure's picture depends on the
+    // departures before it. The replayer runs each recording in a fresh process, where the
+    // stored polygon digests hold.
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDifficulty, ReplayedSession,
+                         ::testing::Values(DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD,
+                                           DIFFICULTY_IMPOSSIBLE));
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Recorded games: reading the file, and playing it back through the real screens in the
+// scenario harness, from the program's start-up state to its last tick.
+//
+//   Recording rec;
+//   std::string error;
+//   if (!recording_load("game.vrec", &rec, &error)) ...
+//   session_start(rec.header, nullptr);
+//   for (const TickInput& t : rec.ticks)
+//       session_play_tick(t);
+//   uint64_t d = world_digest();
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/recording.h"
+
+struct Recording {
+    RecordingHeader header;
+    std::vector<TickInput> ticks;
+};
+
+// Reads a recording. False, with what is wrong in error, when the file cannot be read or is
+// not a recording of this version. A file cut short ends at its last whole tick.
+bool recording_load(const char* path, Recording* out, std::string* error);
+// The same from bytes in memory.
+bool recording_parse(const std::vector<uint8_t>& bytes, Recording* out, std::string* error);
+
+// Starts the harness as the program stands just before its first screen: the header's seed,
+// settings and tables, the clocks at zero, everything a run keeps between games back at its
+// start-up value, and the credits banner; then enters the title screen. With record_path, a
+// recording of the session is written there from this start (the game's own recorder).
+// Returns false when that file cannot be made.
+bool session_start(const RecordingHeader& header, const char* record_path);
+// One recorded tick: the frame drawn before it, if there was one, then the tick with the
+// recorded input.
+void session_play_tick(const TickInput& tick);
+// A frame of the current screen, as the main loop draws one (noted by a running recorder).
+void session_draw();
