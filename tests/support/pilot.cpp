@@ -57,23 +57,31 @@ int pilot_buttons(const PilotGoal& goal)
     return mask;
 }
 
-double pilot_side_shot_ground_x(int gun)
+void pilot_side_shot(int gun, double* x, double* y, double* vx, double* vy)
 {
     const double heading = gun == 1 ? saucer.tilt - 90.0 : saucer.tilt + 90.0;
     const double reach = std::fabs(saucer.scale * saucer.gun_offset) + kMuzzleClearance;
     double dx = 0.0;
     double dy = 0.0;
     polar_to_velocity(heading, reach, &dx, &dy);
+    polar_to_velocity(heading, kSideShotSpeed, vx, vy);
+    *vx += saucer.vx;
+    *vy += saucer.vy;
+    *x = saucer.x + dx;
+    *y = saucer.y + dy;
+}
+
+double pilot_side_shot_ground_x(int gun)
+{
+    double x0 = 0.0;
+    double y0 = 0.0;
     double vx = 0.0;
     double vy = 0.0;
-    polar_to_velocity(heading, kSideShotSpeed, &vx, &vy);
-    vx += saucer.vx;
-    vy += saucer.vy;
-    const double y0 = saucer.y + dy;
+    pilot_side_shot(gun, &x0, &y0, &vx, &vy);
     if (vy <= 0.0)
         return -1.0;
     const double ticks = (kGroundStrikeY - y0) / vy;
     if (ticks > kShotLife)
         return -1.0;
-    return saucer.x + dx + vx * ticks;
+    return x0 + vx * ticks;
 }

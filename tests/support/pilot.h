@@ -26,6 +26,9 @@ struct PilotGoal {
 // The held controls (BUTTON_* bits) that steer the saucer towards the goal this tick.
 int pilot_buttons(const PilotGoal& goal);
 
+// Where a side-gun shot (gun 1 left, 2 right) fired now would start, and its velocity.
+void pilot_side_shot(int gun, double* x, double* y, double* vx, double* vy);
+
 // Where a side-gun shot (gun 1 left, 2 right) fired now would strike the ground line, or a
 // negative number when it would not come down before its life ends.
 double pilot_side_shot_ground_x(int gun);

@@ -8,6 +8,8 @@
 #include "people/prisons.h"
 #include "play/player.h"
 #include "play/replay.h"
+#include "replay/game_steps.h"
+#include "replay/scripted_games.h"
 #include "saucer/saucer.h"
 #include "shell/input.h"
 #include "shell/recording.h"
@@ -28,64 +30,10 @@ constexpr int kBusyTicks = 6000;
 constexpr double kUnloadX = 4224.0 + 150.0;   // landed here the base takes passengers
 constexpr int kLostGameLimit = 9000;
 
-RecordingHeader start_of(uint32_t seed, int difficulty)
-{
-    settings_defaults();
-    settings[SET_DIFFICULTY].value = difficulty;
-    scores_defaults();
-    RecordingHeader h = recording_header_now();
-    h.seed = seed;
-    return h;
-}
-
-// One tick with the harness's script as set, a frame before every other one (frame skip 1).
-int ticks_run = 0;
-void step()
-{
-    if (ticks_run % 2 == 0)
-        session_draw();
-    scenario_tick();
-    ++ticks_run;
-}
-
-void type_and_step(int scancode, int character, int then_wait)
-{
-    scenario_release_all();
-    scenario_type(scancode, character);
-    step();
-    for (int i = 0; i < then_wait; ++i)
-        step();
-}
-
-// Flies to the goal until done() holds, the left gun fired when its shot would strike near
-// fire_at; false when the limit ran out first.
-template <typename Done>
-bool fly(const PilotGoal& goal, Done done, int limit, double fire_at = -1.0)
-{
-    for (int t = 0; t < limit; ++t) {
-        if (done())
-            return true;
-        int mask = pilot_buttons(goal);
-        if (fire_at >= 0.0) {
-            const double lands = pilot_side_shot_ground_x(1);
-            if (lands >= 0.0 && lands > fire_at - 20.0 && lands < fire_at + 20.0)
-                mask |= BUTTON_FIRE_LEFT;
-        }
-        scenario_release_all();
-        scenario_hold_buttons(mask);
-        step();
-    }
-    return false;
-}
-
 bool make_rescue(const char* path, std::string* error)
 {
-    session_start(start_of(kRescueSeed, DIFFICULTY_EASY), path);
-    for (int i = 0; i < 40; ++i)
-        step();
-    type_and_step(KEY_SPACE, ' ', 20);   // the intro ends
-    type_and_step(KEY_ENTER, 13, 2);     // "Play"
-    if (state_current() != &game_screen) {
+    session_start(game_start_of(kRescueSeed, DIFFICULTY_EASY), path);
+    if (!game_enter_from_title()) {
         *error = "the game did not start";
         return false;
     }
@@ -97,34 +45,34 @@ bool make_rescue(const char* path, std::string* error)
     const double door = prison.x - 15.0;
     const int to_board = std::min(prison.people, 8);
     const bool ok =
-        fly({.mode = PILOT_DASH, .x = door - 400.0}, [&] { return prison.opened != 0; }, 3000, door) &&
-        fly({.mode = PILOT_LAND, .x = door + 80.0}, [&] { return saucer.aboard == to_board; }, 4000) &&
-        fly({.mode = PILOT_LAND, .x = kUnloadX}, [&] { return people_saved == to_board; }, 6000);
+        game_fly({.mode = PILOT_DASH, .x = door - 400.0}, [&] { return prison.opened != 0; }, 3000, door) &&
+        game_fly({.mode = PILOT_LAND, .x = door + 80.0}, [&] { return saucer.aboard == to_board; }, 4000) &&
+        game_fly({.mode = PILOT_LAND, .x = kUnloadX}, [&] { return people_saved == to_board; }, 6000);
     if (!ok) {
         *error = "the rescue did not come off";
         return false;
     }
     // A look round the pause menu and back to the game through "continue".
-    type_and_step(KEY_ESC, 27, 30);
+    game_type_and_step(KEY_ESC, 27, 30);
     for (int i = 0; i < 3; ++i)
-        type_and_step(KEY_DOWN, 0, 8);
+        game_type_and_step(KEY_DOWN, 0, 8);
     for (int i = 0; i < 3; ++i)
-        type_and_step(KEY_UP, 0, 8);
-    type_and_step(KEY_ENTER, 13, 20);
+        game_type_and_step(KEY_UP, 0, 8);
+    game_type_and_step(KEY_ENTER, 13, 20);
     // The debug key counts everybody else as saved: the saucer departs, the verdict and the
     // tally run by their waits, and the high-score screen leads back to the title.
     scenario_hold_keys({KEY_D});
     scenario_type(KEY_R, 'R');
-    step();
+    game_step();
     scenario_release_all();
     for (int t = 0; t < 8000 && state_current() != &title_screen; ++t)
-        step();
+        game_step();
     if (state_current() != &title_screen) {
         *error = "the departure did not lead back to the title";
         return false;
     }
     for (int t = 0; t < 50; ++t)
-        step();
+        game_step();
     return true;
 }
 
@@ -135,13 +83,13 @@ int fewest_saucers_left = 3;
 bool play_random(uint32_t seed, int difficulty, const char* path, int limit)
 {
     fewest_saucers_left = 3;
-    ticks_run = 0;
-    session_start(start_of(seed, difficulty), path);
+    game_steps_reset();
+    session_start(game_start_of(seed, difficulty), path);
     Player player;
     player_start(&player, seed, difficulty);
     for (int t = 0; t < limit; ++t) {
         player_act(&player);
-        step();
+        game_step();
         if (state_current() == &game_screen)
             fewest_saucers_left = std::min(fewest_saucers_left, saucers_left);
         if (player_done(player))
@@ -162,12 +110,12 @@ bool make_lost(const char* path, std::string* error)
 
 bool make_busy(const char* path)
 {
-    session_start(start_of(kBusySeed, DIFFICULTY_HARD), path);
+    session_start(game_start_of(kBusySeed, DIFFICULTY_HARD), path);
     Player player;
     player_start(&player, kBusySeed, DIFFICULTY_HARD);
     for (int t = 0; t < kBusyTicks; ++t) {
         player_act(&player);
-        step();
+        game_step();
     }
     return true;
 }
@@ -176,7 +124,7 @@ bool make_busy(const char* path)
 
 bool regression_game_make(const std::string& kind, const char* path, std::string* error)
 {
-    ticks_run = 0;
+    game_steps_reset();
     bool ok = false;
     if (kind == "rescue")
         ok = make_rescue(path, error);
@@ -184,8 +132,10 @@ bool regression_game_make(const std::string& kind, const char* path, std::string
         ok = make_lost(path, error);
     else if (kind == "busy")
         ok = make_busy(path);
+    else if (kind == "duel" || kind == "reach")
+        ok = scripted_game_make(kind, path, error);
     else
-        *error = "no game called " + kind + " (rescue, lost, busy)";
+        *error = "no game called " + kind + " (rescue, lost, busy, duel, reach)";
     recording_stop();
     return ok;
 }

@@ -7,7 +7,8 @@
 //   vorplex_replay --draw GAME.vrec              polygons also drawn into the memory bitmap
 //   vorplex_replay --check GAME.digests GAME.vrec   exit 1 when they part, naming the tick
 //   vorplex_replay --write GAME.digests GAME.vrec   renew the stored digests
-//   vorplex_replay --make rescue|lost|busy GAME.vrec   record a regression game afresh
+//   vorplex_replay --make rescue|lost|busy|duel|reach GAME.vrec
+//                                              record a regression game afresh
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ struct Options {
 int usage()
 {
     std::fputs("usage: vorplex_replay [--every N] [--draw] [--check FILE | --write FILE] GAME.vrec\n"
-               "       vorplex_replay --make rescue|lost|busy GAME.vrec\n",
+               "       vorplex_replay --make rescue|lost|busy|duel|reach GAME.vrec\n",
                stderr);
     return 2;
 }
