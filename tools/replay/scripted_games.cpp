@@ -1,7 +1,8 @@
 // Two scripted games for the regression recordings: a duel on hard (drops onto the ground at
 // vertical speeds either side of a hard impact, a crash at full speed, a hard landing, the
 // chopper and a jet shot down by the side guns) and landings on easy at a spread of distances
-// from the people let out of a prison, either side of the reach of the saucer's call.
+// from the people let out of a prison, either side of the reach of the saucer's call, and by
+// the home base at the edge of its working range.
 #include "replay/scripted_games.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "enemies/chopper.h"
 #include "enemies/jets.h"
+#include "landscape/home_base.h"
 #include "people/people.h"
 #include "people/prisons.h"
 #include "play/replay.h"
@@ -267,8 +269,14 @@ bool make_reach(const char* path, std::string* error)
     }
     if (near < 8)
         return fail(error, "too few people stood near the edge of the call");
-    for (int t = 0; t < 100; ++t)
-        hold(0);
+    // Just inside the home base's working range on either side of its pad.
+    for (const double offset : {190.0, -194.0}) {
+        if (!game_fly({.mode = PILOT_LAND, .x = home_base.x + offset, .altitude = 300.0},
+                      [] { return saucer.landed != 0; }, 3000))
+            return fail(error, "a landing by the home base did not come off");
+        for (int t = 0; t < 100; ++t)
+            hold(0);
+    }
     return true;
 }
 
