@@ -12,6 +12,7 @@
 
 #include "frontend/scores.h"
 #include "support/allegro_start.h"
+#include "support/scratch_dir.h"
 
 #include <allegro.h>
 #include <sys/stat.h>
@@ -83,25 +84,12 @@ bool tables_are_defaults()
 // Each test works in a fresh directory of its own.
 class ScoresFile : public ::testing::Test {
 protected:
-    std::string dir;
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"vorplex_scores"};
 
     void SetUp() override
     {
         test_allegro_start();
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        char tmpl[] = "/tmp/vorplex_scores.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         scores_defaults();
-    }
-
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_cwd), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 };
 

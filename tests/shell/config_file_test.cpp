@@ -5,6 +5,7 @@
 #include "shell/config_file.h"
 #include "shell/settings.h"
 #include "support/allegro_start.h"
+#include "support/scratch_dir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -138,17 +139,11 @@ TEST(ConfigNumber, ReadsWholeNumbersWithinIntRangeAsTheLibraryDoes)
 // Each test works in a fresh directory of its own, with nothing handed to the library.
 class ConfigFile : public ::testing::Test {
 protected:
-    std::string dir;
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"vorplex_config"};
 
     void SetUp() override
     {
         test_allegro_start();
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        char tmpl[] = "/tmp/vorplex_config.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         settings_defaults();
         alarm(20);   // a file that blocks the game fails the test instead of hanging it
     }
@@ -158,9 +153,6 @@ protected:
         alarm(0);
         set_config_data("", 0);
         settings_defaults();
-        ASSERT_EQ(chdir(old_cwd), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
     static void write(const char* path, const std::string& bytes)
