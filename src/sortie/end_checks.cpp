@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kEndMessageWait = 500;   // ticks the verdict stays before the tally starts
 constexpr int kTallyBonusStep = 5;     // the step that shows the bonus line
 constexpr int kTallyLastStep = 6;
 

@@ -7,6 +7,8 @@ extern const ScreenState game_screen;
 
 // Ticks left before the next step of the end sequence; 0 = idle. Cleared by game_reset.
 extern int end_countdown;
+// Ticks the verdict or "the end" stays before the result tally starts.
+constexpr int kEndMessageWait = 500;
 
 // One world tick; called by the game screen's update.
 void game_tick();

@@ -19,9 +19,6 @@ constexpr const char* kSortieNames[] = {
 };
 constexpr int kSortieNameCount = sizeof(kSortieNames) / sizeof(kSortieNames[0]);
 
-// The wait before the tally starts, after "the end" or a verdict.
-constexpr int kEndMessageWait = 500;
-
 // A new saucer comes in: the world is tidied, not reset. The alert level, the risen
 // installations, the opened prisons, the counters and the score stay.
 void sortie_change()
