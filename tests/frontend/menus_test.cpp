@@ -247,21 +247,28 @@ TEST_F(Menus, BackWithoutAParentOnlyPlaysTheSound)
 TEST_F(Menus, JoystickButtonLineTakesTheButtonHeldAndNothingWithoutOne)
 {
     settings[SET_JOY_ENABLED].value = 1;
+    scenario_switch(&title_screen);
+    press(KEY_A, 'a');   // ends the intro; the title screen runs its menu from now on
     menu_push(&joypad_menu);
     joypad_menu.selected = item_index(&joypad_menu, SET_JOY_BTN_RIGHT);
+    fake_voices_clear();
 
     // Enter with no joystick button held: nothing, not even a sound.
     press(KEY_ENTER, 13);
     EXPECT_EQ(joy_first_button, -1);
     EXPECT_EQ(setting(SET_JOY_BTN_RIGHT), 1);
     EXPECT_TRUE(fake_voices_plays().empty());
+    // Typed keys do reach this menu: the next one moves the selection.
+    ASSERT_EQ(menu_head, &joypad_menu);
+    press(KEY_DOWN, 0);
+    EXPECT_EQ(joypad_menu.selected, item_index(&joypad_menu, SET_JOY_BTN_MENU));
+    EXPECT_EQ(fake_voices_play_count(SFX_MENUBIP1), 1);
+    press(KEY_UP, 0);
+    fake_voices_clear();
 
     // Pressing button 5 on the joystick is itself the select key, and names the button.
     scenario_input().joy_buttons = 1u << 5;
     scenario_tick();
-    key_code = kJoySelectCode;   // the tick's event, as the pad produced it
-    joy_first_button = 5;
-    menu_update();
     EXPECT_EQ(setting(SET_JOY_BTN_RIGHT), 5);
     EXPECT_EQ(fake_voices_play_count(SFX_MENUBIP6), 1);
     EXPECT_EQ(labels_of(&joypad_menu)[3], "right button: 5");

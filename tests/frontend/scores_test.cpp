@@ -2,6 +2,7 @@
 // initials entry and countdowns, the rows as drawn, and the darts.
 #include "frontend_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -237,26 +238,32 @@ TEST_F(Scores, CountdownsOfTheScreen)
         const char* what;
         int32_t score;   // 60000 makes the table, 0 does not
         int key, character;
+        unsigned joy_buttons;   // pressed on the pad in the key's tick
         int active_after;
-        int countdown_after;   // after the key's tick
+        int countdown_after;    // after the key's tick
     };
+    constexpr unsigned kPadButton = 1u << 4;
     const Case cases[] = {
-        {"enter closes the entry", 60000, KEY_ENTER, 13, 0, 500},
-        {"esc closes it sooner", 60000, KEY_ESC, 27, 0, 50},
-        {"a result off the table is shown 500 ticks", 0, 0, 0, 0, 499},
-        {"enter leaves a shown table on the next tick", 0, KEY_ENTER, 13, 0, 1},
-        {"esc too", 0, KEY_ESC, 27, 0, 1},
-        {"other keys do nothing there", 0, KEY_A, 'a', 0, 499},
+        {"enter closes the entry", 60000, KEY_ENTER, 13, 0, 0, 500},
+        {"esc closes it sooner", 60000, KEY_ESC, 27, 0, 0, 50},
+        {"a result off the table is shown 500 ticks", 0, 0, 0, 0, 0, 499},
+        {"enter leaves a shown table on the next tick", 0, KEY_ENTER, 13, 0, 0, 1},
+        {"esc too", 0, KEY_ESC, 27, 0, 0, 1},
+        {"a joystick button too", 0, 0, 0, kPadButton, 0, 1},
+        {"other keys do nothing there", 0, KEY_A, 'a', 0, 0, 499},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
+        settings[SET_JOY_ENABLED].value = 1;
         finish_game(c.score, 0, 0, 0);
         EXPECT_EQ(new_rank != 0, c.score != 0);
+        scenario_input().joy_buttons = c.joy_buttons;
         if (c.key)
             press(c.key, c.character);
         else
             scenario_tick();
+        scenario_release_all();
         EXPECT_EQ(entry_active, c.active_after);
         EXPECT_EQ(scores_countdown, c.countdown_after);
         if (c.countdown_after == 1) {
@@ -305,6 +312,44 @@ TEST_F(Scores, RowsAsDrawn)
     new_rank = 0;
 }
 
+// The row just inserted pulses in its own colour, (pulse, pulse / 2, wave) of the 100 Hz
+// clock; the other rows stay in the green wave.
+TEST_F(Scores, TheNewRowIsDrawnInItsPulsingColour)
+{
+    struct Case {
+        unsigned tick;
+        Rgb colour;
+    };
+    const Case cases[] = {{0, {215, 107, 128}}, {24, {208, 104, 232}}, {47, {213, 106, 248}}};
+    constexpr int kRowY[kScoreRanks] = {192, 240, 288, 336, 384};   // row centres at 640 x 480
+    constexpr int kHalfRow = 14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tick);
+        SetUp();
+        finish_game(30000, 0, 0, 0);
+        ASSERT_EQ(new_rank, 2);
+        tick_counter = c.tick;
+        scenario_draw();
+        for (int i = 0; i < kScoreRanks; ++i) {
+            int own = 0, green = 0;
+            for (int y = kRowY[i] - kHalfRow; y <= kRowY[i] + kHalfRow; ++y)
+                for (int x = 0; x < kScenarioWidth; ++x) {
+                    const Rgb p = scenario_pixel(x, y);
+                    own += p == c.colour ? 1 : 0;
+                    green += p.r == 0 && p.b == 0 && p.g > 0 ? 1 : 0;
+                }
+            if (i == new_rank - 1) {
+                EXPECT_GT(own, 100) << "the new row";
+                EXPECT_EQ(green, 0) << "the new row";
+            } else {
+                EXPECT_EQ(own, 0) << "row " << i + 1;
+                EXPECT_GT(green, 100) << "row " << i + 1;
+            }
+        }
+        TearDown();
+    }
+}
+
 TEST_F(Scores, TableScreenCoversTheWholeScreen)
 {
     finish_game(0, 0, 0, 0);
@@ -322,10 +367,23 @@ TEST_F(Scores, DartsStartInTheirRangesAndComeBackAtTheOppositeEdge)
 {
     rng_seed = 99;
     darts_init();
+    // The same draws again, dart by dart: speed (2 to 5 for the first forty, 2 to 12 for the
+    // last ten), x, y, colour.
+    uint32_t replay = 99;
+    double fastest_slow = 0.0, fastest_fast = 0.0;
     for (int k = 0; k < kDartCount; ++k) {
         SCOPED_TRACE(k);
         const Dart& d = darts[k];
-        const double speed = d.size * 8.0;
+        const double speed = rng_unit(&replay) * (k < 40 ? 3.0 : 10.0) + 2.0;
+        const double x = rng_unit(&replay) * 640.0;
+        const double y = rng_unit(&replay) * 480.0;
+        rng_next(&replay);
+        EXPECT_NEAR(std::hypot(d.vx, d.vy), speed, 1e-9);
+        EXPECT_NEAR(d.size, speed / 8.0, 1e-12);
+        EXPECT_EQ(d.x, x);
+        EXPECT_EQ(d.y, y);
+        double& fastest = k < 40 ? fastest_slow : fastest_fast;
+        fastest = std::max(fastest, speed);
         EXPECT_GE(speed, 2.0);
         EXPECT_LT(speed, k < 40 ? 5.0 : 12.0);
         EXPECT_EQ(d.heading, 94.0);
@@ -340,6 +398,8 @@ TEST_F(Scores, DartsStartInTheirRangesAndComeBackAtTheOppositeEdge)
         EXPECT_GE(d.y, 0.0);
         EXPECT_LT(d.y, 480.0);
     }
+    EXPECT_GT(fastest_slow, 4.0) << "the first forty reach towards 5";
+    EXPECT_GT(fastest_fast, 8.0) << "the last ten may be much faster";
 
     // Off one edge a dart comes back at the opposite one, at a random place along it.
     constexpr double kAnyX = -1000.0;   // some x in 0 .. 640

@@ -198,6 +198,43 @@ TEST_F(EndOfGame, TheLastSaucerLostShowsTheEndAndTallies)
     EXPECT_EQ(tally_step, 6);
 }
 
+// A newly pressed joystick button cuts each wait short as Enter does, after the verdict as
+// after "the end"; holding it on is one press, and the next needs a release first.
+TEST_F(EndOfGame, AJoystickButtonCutsTheWaitsShortAfterTheVerdictAndTheEnd)
+{
+    constexpr unsigned kUnmappedButton = 1u << 5;   // neither a fire button nor the pause one
+    for (const bool the_end : {false, true}) {
+        SCOPED_TRACE(the_end ? "after the end" : "after the verdict");
+        SetUp();
+        settings[SET_JOY_ENABLED].value = 1;
+        if (the_end) {
+            saucers_left = 1;
+            saucer_lost();
+            ASSERT_STREQ(message.text, "the end");
+        } else {
+            everyone_home(64);
+            ASSERT_STREQ(message.text, "Perfect!");
+        }
+        ASSERT_GT(end_countdown, 400);
+        ASSERT_EQ(tally_step, 0);
+
+        scenario_input().joy_buttons = kUnmappedButton;
+        EXPECT_FALSE(tick());
+        EXPECT_EQ(tally_step, 1) << "the press ends the message's wait";
+        EXPECT_EQ(end_countdown, 100);
+        EXPECT_FALSE(tick());
+        EXPECT_EQ(tally_step, 1) << "a button held on is no new press";
+        scenario_input().joy_buttons = 0;
+        EXPECT_FALSE(tick());
+        scenario_input().joy_buttons = kUnmappedButton;
+        EXPECT_FALSE(tick());
+        EXPECT_EQ(tally_step, 2) << "pressed again, the next step comes at once";
+        EXPECT_EQ(menu_open, 0);
+        scenario_release_all();
+        TearDown();
+    }
+}
+
 TEST_F(EndOfGame, ACrippledSaucerDoesNotDepart)
 {
     saucer.damage = 1;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "enemies/chopper.h"
+#include "enemies/emplacements.h"
+#include "enemies/jets.h"
+#include "enemies/tank.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "people/people.h"
@@ -34,6 +38,11 @@ protected:
     {
         hud_test_start();
         hud_reset();
+        // Nothing of the enemy on the radar, whatever an earlier test left active.
+        emplacements_reset();
+        chopper_defaults();
+        jets_reset();
+        tank_defaults();
         saucer = Saucer{};
         saucer.x = 2240.0;
         saucer.y = 240.0;
@@ -54,6 +63,7 @@ protected:
         tick_counter = 0;
         settings_defaults();
     }
+    FakeVoiceLayer voices;   // the enemies' resets stop their voices
     // The view at a zoom, and the pen scale that hud_draw gives the radar.
     static void view_at_zoom(double z)
     {
@@ -321,7 +331,11 @@ TEST_F(Hud, SpareSaucersOneIconPerSaucerNotYetFlown)
     };
     const Case cases[] = {
         {3, true, 2}, {2, true, 1}, {1, true, 0}, {0, true, 0}, {-1, true, 0}, {3, false, 2}, {1, false, 0},
+        {6, true, 5},   // more than a game gives: every gap the same
     };
+    // The pen rounds every step to thousandths, and the row is one walk: the error grows by
+    // at most a few thousandths an icon, far below a changed spacing (a unit is 0.21 here).
+    constexpr double kWalkError = 0.01;
     game_clock = 16;   // the saucer's blip lit
     for (const Case& c : cases) {
         saucers_left = c.saucers_left;
@@ -341,15 +355,15 @@ TEST_F(Hud, SpareSaucersOneIconPerSaucerNotYetFlown)
             const PolyBuffer& h = hulls[i]->poly;
             const PolyPoint hull[5] = {{x, y}, {x - 48.5 * s, y + 18.5 * s}, {x, y + 37 * s}, {x + 48.5 * s, y + 18.5 * s}, {x, y}};
             for (int k = 0; k < 5; ++k) {
-                EXPECT_NEAR(h.points[k].x, hull[k].x, 1e-3) << "icon " << i << ", point " << k;
-                EXPECT_NEAR(h.points[k].y, hull[k].y, 1e-3) << "icon " << i << ", point " << k;
+                EXPECT_NEAR(h.points[k].x, hull[k].x, kWalkError) << "icon " << i << ", point " << k;
+                EXPECT_NEAR(h.points[k].y, hull[k].y, kWalkError) << "icon " << i << ", point " << k;
             }
             // The dome: a half hexagon of radius 27 on a base 10 pen units down, from its left end.
             const PolyBuffer& d = domes[i]->poly;
-            EXPECT_NEAR(d.points[0].x, x - 27 * s, 1e-3) << "icon " << i;
-            EXPECT_NEAR(d.points[0].y, y + 10 * s, 1e-3) << "icon " << i;
-            EXPECT_NEAR(d.points[3].x, x + 27 * s, 1e-3) << "icon " << i;
-            EXPECT_NEAR(d.points[3].y, y + 10 * s, 1e-3) << "icon " << i;
+            EXPECT_NEAR(d.points[0].x, x - 27 * s, kWalkError) << "icon " << i;
+            EXPECT_NEAR(d.points[0].y, y + 10 * s, kWalkError) << "icon " << i;
+            EXPECT_NEAR(d.points[3].x, x + 27 * s, kWalkError) << "icon " << i;
+            EXPECT_NEAR(d.points[3].y, y + 10 * s, kWalkError) << "icon " << i;
             EXPECT_LT(d.points[1].y, y + 10 * s) << "the dome rises above its base";
         }
     }

@@ -2,6 +2,7 @@
 // large it is drawn, and the sortie name as the game screen shows it.
 #include <gtest/gtest.h>
 
+#include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "shell/screen_state.h"
@@ -143,6 +144,9 @@ TEST(MessagesScenario, SortieNameShowsForItsGrowthAndHold)
 {
     FakeVoiceLayer voices;
     scenario_start();
+    // As in the game, through the title, whose world leaves a game's saucer counts behind;
+    // the name reads them, whatever an earlier test left there.
+    scenario_switch(&title_screen);
     scenario_switch(&game_screen);
     EXPECT_STREQ(message.text, "first sortie");
     scenario_tick(150);

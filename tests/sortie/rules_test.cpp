@@ -10,11 +10,15 @@
 #include "enemies/jets.h"
 #include "enemies/missiles.h"
 #include "enemies/tank.h"
+#include "frontend/title.h"
+#include "gfx/view.h"
+#include "landscape/home_base.h"
 #include "people/people.h"
 #include "saucer/saucer.h"
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "sortie/difficulty.h"
 #include "sortie/game_screen.h"
 #include "sortie/rules.h"
@@ -254,6 +258,71 @@ TEST_F(Rules, TheSortieChangeEmptiesThePoolsAndIdlesTheBase)
     saucer_lost();
     EXPECT_EQ(mid_pool.count, 0);
     EXPECT_EQ(people_lifting, 0);
+}
+
+// ---- A new game starts from nothing ----
+
+// What the last game left in the statistics and in the count towards the next alert is gone
+// when the next one starts: its accuracy counts only its own shots, and its first alert
+// needs twenty hits of its own.
+TEST_F(Rules, ANewGameCountsItsOwnShotsAndItsOwnHitsTowardsTheAlert)
+{
+    score = 4321;
+    shots_fired = 37;
+    hits = 12;
+    accuracy = 32;
+    end_bonus = 9000;
+    tally_step = 6;
+    stored_saved = 5;
+    stored_lost = 7;
+    hits_until_alert = 3;
+    scenario_switch(&game_screen);   // leave the old game, set up the next
+
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(shots_fired, 0);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(accuracy, 0);
+    EXPECT_EQ(end_bonus, 0);
+    EXPECT_EQ(tally_step, 0);
+    EXPECT_EQ(stored_saved, 0);
+    EXPECT_EQ(stored_lost, 0);
+
+    for (int i = 0; i < 4; ++i)
+        shot_fired_count();
+    for (int i = 0; i < kHitsPerAlert - 1; ++i)
+        score_hit(0);
+    EXPECT_EQ(alert_level, 0) << "nineteen hits of this game raise nothing";
+    score_hit(0);
+    EXPECT_EQ(alert_level, 1) << "the twentieth does";
+    shots_fired = 40;   // twenty hits of forty shots
+    tally_advance();
+    EXPECT_EQ(accuracy, 50);
+}
+
+// Quitting through the pause menu while people rise in the base's beam: the title that comes
+// next is silent, and stays so.
+TEST_F(Rules, AbortingWhilePeopleRiseSilencesTheBeam)
+{
+    centre_x = home_base.x;   // the listener beside the base
+    people_lifting = 2;
+    scenario_tick();
+    const int voice = home_base.beam_voice;
+    ASSERT_EQ(fake_voices_play_count(SFX_TRANS3), 1);
+    ASSERT_NE(voice, kNoVoice);
+    ASSERT_NE(fake_voices_last_play().loop, 0);
+
+    scenario_type(KEY_ESC, 27);   // pause
+    scenario_tick();
+    ASSERT_NE(menu_open, 0);
+    scenario_type(KEY_UP, 0);     // from "continue" up to the last line, "abort"
+    scenario_type(KEY_ENTER, 13);
+    scenario_tick(2);
+    ASSERT_EQ(state_current(), &title_screen);
+
+    EXPECT_TRUE(fake_voice(voice).stopped);
+    EXPECT_EQ(home_base.beam_voice, kNoVoice);
+    scenario_tick(300);
+    EXPECT_EQ(fake_voices_play_count(SFX_TRANS3), 1) << "nothing starts it again over the title";
 }
 
 // ---- The verdict ----

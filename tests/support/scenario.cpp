@@ -78,6 +78,18 @@ void reset_shell()
     harness_loop = loop_armed(count_alt_enter);
 }
 
+// The input layer remembers the pad's last button and event for the whole run; one poll with
+// the pad enabled and nothing held forgets what an earlier scenario left pressed, so that the
+// first press of a scenario is always a new one.
+void pad_at_rest()
+{
+    const int enabled = settings[SET_JOY_ENABLED].value;
+    settings[SET_JOY_ENABLED].value = 1;
+    input_poll();
+    settings[SET_JOY_ENABLED].value = enabled;
+    key_code = 0;
+}
+
 }  // namespace
 
 void scenario_start()
@@ -98,6 +110,7 @@ void scenario_start()
 
     script = InputScript{};
     input_use_script(&script);
+    pad_at_rest();
     state_switch(&none_screen);
 }
 

@@ -5,7 +5,8 @@
 // bitmap the draw buffer (cleared to black), puts the view at 640 x 480 (zoom 1), the pen in
 // its start-up state with the real polygon filler, builds the colour table, restores every
 // setting to its default, zeroes the clocks and flags, sets rng_seed to kScenarioSeed, installs
-// an empty input script and leaves the current screen for none_screen.
+// an empty input script, lets the input layer see the pad at rest (so the first button pressed
+// is a new one, whatever an earlier scenario held) and leaves the current screen for none_screen.
 //
 // Each scenario_tick() raises tick_counter by one and runs one tick exactly as the main loop
 // does: input_poll, the Alt+Enter check, state_update, game_clock + 1 unless menu_open.
