@@ -17,8 +17,8 @@ void emplacement_aim(Emplacement* rec, double step, double limit);
 void emplacement_muzzle(const Emplacement* rec, double distance, double* x, double* y);
 
 // Counts the cooldown down; true when an armed installation may shoot at the saucer now.
-// Below the ground or still rising it cannot shoot; beyond range it holds fire, ready the
-// moment the saucer comes within range.
+// Below the ground or still rising it cannot shoot; beyond range, or while the saucer is out
+// of play, it holds fire, ready the moment the saucer is a target again.
 bool emplacement_ready(Emplacement* rec);
 
 // The whole installation: nothing off screen; else, with the pen at its ground point, the

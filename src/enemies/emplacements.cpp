@@ -7,7 +7,7 @@
 
 #include "effects/effects.h"
 #include "enemies/emplacement_parts.h"
-#include "enemies/face_point.h"
+#include "enemies/pen_points.h"
 #include "enemies/missiles.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
@@ -201,11 +201,9 @@ void emplacement_aim(Emplacement* rec, double step, double limit)
 
 void emplacement_muzzle(const Emplacement* rec, double distance, double* x, double* y)
 {
-    double dx = 0.0;
-    double dy = 0.0;
-    polar_to_velocity(rec->angle, distance, &dx, &dy);
-    *x = rec->x + dx;
-    *y = kEmplacementPivotY + dy;
+    const PenPoint p = pen_walk_forward(rec->x, kEmplacementPivotY, rec->angle, distance);
+    *x = p.x;
+    *y = p.y;
 }
 
 bool emplacement_ready(Emplacement* rec)
@@ -215,6 +213,10 @@ bool emplacement_ready(Emplacement* rec)
     if (rec->cooldown > 0)
         rec->cooldown -= 1;
     if (rec->cooldown > 0)
+        return false;
+    // A wreck, an immune or a departing saucer is no target: the turret holds fire as it
+    // holds its aim, and is ready the moment a saucer is back in play.
+    if (saucer_out_of_play())
         return false;
     return std::fabs(rec->x - saucer.x) <= kEmplacementRange;
 }

@@ -320,8 +320,9 @@ int jet_hit(double x, double y, double r)
     for (Jet& jet : jets) {
         if (!jet.active)
             continue;
+        // The front circle is stepped on from the rear one, as the pen walks it.
         const FramePoint rear = jet_point(jet, -kHitOffset, 0.0);
-        const FramePoint front = jet_point(jet, kHitOffset, 0.0);
+        const FramePoint front = frame_step(rear.x, rear.y, -jet.dir * jet.pitch, 2.0 * kHitOffset, 0.0);
         if (hit_test(x, y, r, rear.x, rear.y, kHitRadius)) {
             jet_struck(jet, rear);
             return -1;

@@ -53,8 +53,9 @@ constexpr Vertex kTailPlane[] = {{1, 1}, {12, 1}, {3, -2}, {0, -2}};
 constexpr Vertex kCanopyAt = {49.5, 5};
 constexpr Vertex kMissileAt = {27, -4};
 
-// The afterburner's flame, flickering between three lengths; drawn backwards from the tail.
-void afterburner(double plain_scale)
+// The afterburner's flame, flickering between three lengths; drawn backwards from the tail
+// at one and a half times the plain scale, then the jet's own scale again for its body.
+void afterburner(double plain_scale, double jet_scale)
 {
     pen_push();
     pen_step(0.0, 2.0);
@@ -77,6 +78,7 @@ void afterburner(double plain_scale)
         pen_forward(3.0);
         draw_box(1.75, 10.0, 0.0);
     }
+    pen_set_scale(jet_scale);
     pen_pop();
 }
 
@@ -120,7 +122,7 @@ void jet_draw(const Jet& jet)
     pen_turn_back(jet.pitch);
     pen_step(-kTailBehind, 0.0);
     if (jet.escaping)
-        afterburner(plain_scale);
+        afterburner(plain_scale, jet_scale);
     shape(kWings, kFin);
     shape(kUpperFuselage, kUpper);
     shape(kLowerFuselage, kLower);

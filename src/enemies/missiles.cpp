@@ -4,7 +4,7 @@
 
 #include "effects/effects.h"
 #include "enemies/bullets.h"
-#include "enemies/face_point.h"
+#include "enemies/pen_points.h"
 #include "people/people.h"
 #include "people/prisons.h"
 #include "saucer/saucer.h"

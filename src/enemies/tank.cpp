@@ -6,7 +6,7 @@
 
 #include "effects/effects.h"
 #include "enemies/bullets.h"
-#include "enemies/face_point.h"
+#include "enemies/pen_points.h"
 #include "gfx/degrees.h"
 #include "saucer/saucer.h"
 #include "shell/shell.h"
@@ -166,16 +166,15 @@ void arm_geometry()
     tank.strut_angle = -std::fmod(h + 180.0, 360.0);
 }
 
-// A random point within 2 to 40 of the reference point.
+// A random point within 2 to 40 of the reference point: the heading is drawn first, then the
+// distance.
 void blast_point(double* px, double* py)
 {
-    double heading = rng_next(rng_current) % 360;
-    double distance = rng_range(rng_current, 2, 40);
-    double dx = 0.0;
-    double dy = 0.0;
-    polar_to_velocity(heading, distance, &dx, &dy);
-    *px = tank.x + dx;
-    *py = tank.y + dy;
+    const double heading = rng_next(rng_current) % 360;
+    const double distance = rng_range(rng_current, 2, 40);
+    const PenPoint p = pen_walk_forward(tank.x, tank.y, heading, distance);
+    *px = p.x;
+    *py = p.y;
 }
 
 int random_pitch() { return 1000 + rng_next(rng_current) % 200; }

@@ -206,7 +206,12 @@ void lift_update(Entity* e)
     }
 }
 
-void person_expire(Entity*) { people_alive -= 1; }
+// A killed person left people_alive when they were killed.
+void person_expire(Entity* e)
+{
+    if (!person_killed(*e))
+        people_alive -= 1;
+}
 
 void lift_expire(Entity*)
 {
@@ -262,6 +267,7 @@ int person_spawn(double x, int unloaded)
     person_fade(*e) = 0;
     person_dir(*e) = rng_sign(rng_current);
     person_unloaded(*e) = unloaded;
+    person_killed(*e) = 0;
     if (unloaded) {
         e->kind = &person_walk_kind;
     } else {
@@ -282,9 +288,14 @@ void people_kill_near(double x, double r)
     }
 }
 
+// The person counts as lost at once and no longer as out, even though the record stays in
+// the pool until its own walk releases it: a blast from the front pool comes after the
+// people's walk, and a sortie change before the next walk must not put them back in a prison.
 void person_kill(Entity* e)
 {
     people_lost += 1;
+    people_alive -= 1;
+    person_killed(*e) = 1;
     e->life = 0;
     fx_smoke_purple(e->x, e->y, 1, 3, 1, LAYER_MID);
     fx_shards_magenta_green(e->x, e->y, 4, 180, 4, 5);

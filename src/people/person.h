@@ -8,6 +8,9 @@ inline double& person_fade(Entity& e) { return e.dval[0]; }
 inline int32_t& person_dir(Entity& e) { return e.ival[0]; }
 // Non-zero for a person set down from the saucer, who heads for the home base.
 inline int32_t& person_unloaded(Entity& e) { return e.ival[1]; }
+// Non-zero once the person is killed: already taken off people_alive and counted lost, so
+// that the pool's release of the record does not count them out a second time.
+inline float& person_killed(Entity& e) { return e.fval[0]; }
 
 // People stand here once settled; they come out of the prisons and the saucer one unit higher.
 constexpr double kPersonGroundY = 403.0;

@@ -13,7 +13,8 @@ struct Saucer {
     double hit_radius;    // hit circle, not scaled
     double bottom;        // centre to lowest point before scaling; follows the gear
     double sink;          // touchdown compression, decaying 0.15 per tick
-    int cheated;          // a debug key was used: the score becomes 0 at the end
+    int cheated;          // a debug key was used in this game: the score becomes 0 at the end;
+                          // saucer_reset keeps it, only the game set-up clears it
     int aboard;           // passengers carried, 0..8
     int landed;           // resting on the extended gear
     int gear;             // 0 retracted .. 75 fully down

@@ -254,7 +254,10 @@ void gear_contact()
 
 void saucer_reset()
 {
+    // A debug key used with an earlier saucer of this game still marks the game.
+    const int cheated = saucer.cheated;
     saucer = Saucer{};
+    saucer.cheated = cheated;
     saucer.x = kStartX;
     saucer.y = kStartY;
     saucer.scale = kStartScale;

@@ -91,6 +91,7 @@ void game_reset()
     // The sortie name it shows reads saucers_total, saucers_left and the people counters of
     // the previous set-up, so this comes before they are reset.
     saucer_reset();
+    saucer.cheated = 0;   // the one mark a new saucer keeps within a game
     pools_reset();
     people_reset();
     emplacements_reset();

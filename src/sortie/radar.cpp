@@ -17,9 +17,10 @@
 
 namespace {
 
-// The strip's bottom (ground level) and its height, in fractions of view_h.
+// The strip's bottom (ground level), a fraction of view_h; the band's height is squeezed
+// into a thirtieth of the view's.
 constexpr double kRadarGroundRow = 0.95;
-constexpr double kRadarHeightFraction = 1.0 / 30.0;
+constexpr double kRadarSqueeze = 30.0;
 
 constexpr double kInstallationBlip = 20.0;
 constexpr double kCraftBlip = 30.0;
@@ -40,7 +41,7 @@ constexpr double kDomeRadius = 27.0;
 
 double radar_x(double wx) { return wx / kWorldWidth * view_w; }
 
-double radar_y(double wy) { return (kRadarGroundRow - (kBandHeight - wy) / kBandHeight * kRadarHeightFraction) * view_h; }
+double radar_y(double wy) { return (kRadarGroundRow - (kBandHeight - wy) / kBandHeight / kRadarSqueeze) * view_h; }
 
 double radar_ground() { return kRadarGroundRow * view_h; }
 

@@ -2,6 +2,7 @@
 // air and on the ground, and their flickering pentagons.
 #include "effects/effects.h"
 #include "enemies/bullets.h"
+#include "enemies/missiles.h"
 #include "enemies/tank.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
@@ -193,10 +194,10 @@ TEST_F(BulletGame, AFlakShellBurstsOnTheGroundOrVanishesWhenItsLifeRunsOut)
     EXPECT_EQ(front_pool.count, 0);
 }
 
-TEST_F(BulletGame, ABulletKillsOnlyAPersonWhereItLandsAShellThoseWithin5More)
+TEST_F(BulletGame, ABulletKillsOnlyAPersonWhereItLandsAShellOrAMissileThoseWithin5More)
 {
     // A person on the ground line is 5 in size: a bullet's blast of reach 0 meets those within
-    // 5 of it, a shell's of reach 5 those within 10.
+    // 5 of it, a shell's or a missile's of reach 5 those within 10.
     struct Case {
         const char* name;
         const EntityKind* kind;
@@ -209,6 +210,11 @@ TEST_F(BulletGame, ABulletKillsOnlyAPersonWhereItLandsAShellThoseWithin5More)
         {"bullet 5.1 away", &bullet_kind, 5.1, 0},
         {"shell 10 away", &flak_shell_kind, 10, 1},
         {"shell 10.1 away", &flak_shell_kind, 10.1, 0},
+        {"jet missile 10 away", &jet_missile_kind, 10, 1},
+        {"jet missile 10 away the other side", &jet_missile_kind, -10, 1},
+        {"jet missile 10.1 away", &jet_missile_kind, 10.1, 0},
+        {"SAM missile 10 away", &sam_missile_kind, 10, 1},
+        {"SAM missile 10.1 away", &sam_missile_kind, -10.1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -446,6 +446,37 @@ TEST_F(ChopperGame, GunSwingsTwoDegreesAndFiresOnlyOnTarget)
     }
 }
 
+// The gun aims and fires only at a saucer less than 640 away in x; the brain still hunts it
+// from farther off.
+TEST_F(ChopperGame, TheGunReachesLessThan640)
+{
+    struct Case {
+        const char* name;
+        double dx;
+        double gun;   // on target along the pivot's level
+        bool fires;
+    };
+    const Case cases[] = {
+        {"639.9 to the right", 639.9, 90, true},
+        {"639.9 to the left", -639.9, -90, true},
+        {"640 to the right", 640, 90, false},
+        {"640 to the left", -640, -90, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_game();
+        centre_x = 2000;
+        flying_at(2000, 200);
+        chopper.gun_angle = c.gun;
+        chopper.gun_cooldown = 0;
+        chopper.muzzle_x = 0;
+        hold_saucer(2000 + c.dx, 212);   // level with the gun's pivot, 12 below the body
+        chopper_update();
+        EXPECT_EQ(fake_voices_play_count(SFX_DRONEGUN), c.fires ? 1 : 0);
+        EXPECT_EQ(chopper.muzzle_x != 0, c.fires) << "the muzzle is refreshed only while aiming";
+    }
+}
+
 TEST_F(ChopperGame, HitNeedsALaunchedChopperOutOfSpinUpWithinFifteen)
 {
     struct Case {

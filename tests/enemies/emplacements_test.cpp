@@ -15,6 +15,7 @@
 #include "support/fake_voices.h"
 #include "support/recording_filler.h"
 #include "world/entity.h"
+#include "world/rng.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,6 @@ TEST_F(EmplacementGame, ASamSiteFiresItsSalvoHalfASecondApartThenPauses)
         SCOPED_TRACE(c.salvo);
         fresh();
         pin(2100, 100);
-        saucer.immune = -1;   // the missiles do not end the saucer; the site keeps firing
         clear();
         sam_set_salvo_size(c.salvo);
         Emplacement& sam = make_armed(sam_kind, 2000);
@@ -196,10 +196,131 @@ TEST_F(EmplacementGame, ASamSiteFiresItsSalvoHalfASecondApartThenPauses)
         for (int t = 0; t < 1000; ++t) {
             int before = fake_voices_play_count(SFX_SAMSHOT);
             tick();
+            pools_reset();   // no missile reaches the saucer: it stays a target throughout
             if (fake_voices_play_count(SFX_SAMSHOT) != before)
                 launches.push_back(t);
         }
         EXPECT_EQ(launches, c.launch_ticks);
+    }
+}
+
+// A wreck, an immune or a departing saucer is no target: guns and SAM sites within range
+// neither aim nor fire at it, and fire as soon as a saucer is back in play.
+TEST_F(EmplacementGame, InstallationsHoldFireWhileTheSaucerIsOutOfPlay)
+{
+    struct Case {
+        const char* name;
+        const EmplacementKind* kind;
+        Sample sample;
+        void (*out_of_play)();
+    };
+    const Case cases[] = {
+        {"gun, immune saucer", &gun_kind, SFX_GUN, [] { saucer.immune = -1; }},
+        {"gun, destroyed saucer", &gun_kind, SFX_GUN, [] { saucer.damage = kSaucerDestroyed; }},
+        {"SAM site, immune saucer", &sam_kind, SFX_SAMSHOT, [] { saucer.immune = -1; }},
+        {"SAM site, destroyed saucer", &sam_kind, SFX_SAMSHOT, [] { saucer.damage = kSaucerDestroyed; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        pin(2100, 300);
+        clear();
+        Emplacement& rec = make_armed(*c.kind, 2000);
+        c.out_of_play();
+        pools_reset();
+        fake_voices_clear();
+        tick(100);
+        EXPECT_EQ(fake_voices_play_count(c.sample), 0);
+        EXPECT_EQ(count_kind(front_pool, bullet_kind) + count_kind(back_pool, sam_missile_kind), 0);
+        EXPECT_EQ(rec.angle, 0) << "no aim either";
+        EXPECT_EQ(rec.cooldown, 0);
+
+        saucer.immune = 0;
+        saucer.damage = 0;
+        tick();
+        EXPECT_EQ(fake_voices_play_count(c.sample), 1) << "a saucer back in play is fired at at once";
+    }
+}
+
+// The gun's muzzle lies 30 along its turret from the pivot, the SAM site's launch point 15:
+// both where the pen goes from the pivot, rounded as the pen rounds, whatever scale or
+// mirroring a drawing left on the pen.
+TEST_F(EmplacementGame, TheMuzzleAndTheLaunchPointAreWhereThePenGoes)
+{
+    struct Case {
+        const char* name;
+        const EmplacementKind* kind;
+        double reach;
+        double saucer_dx, saucer_y;
+    };
+    const Case cases[] = {
+        {"gun, saucer up to the right", &gun_kind, 30, 100, 272.5},
+        {"gun, saucer up to the left", &gun_kind, 30, -170, 180},
+        {"SAM site, saucer up to the right", &sam_kind, 15, 100, 272.5},
+        {"SAM site, saucer up to the left", &sam_kind, 15, -170, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        pin(2000 + c.saucer_dx, c.saucer_y);
+        clear();
+        Emplacement& rec = make_armed(*c.kind, 2000);
+        pen_move_to(2000, 372.5);
+        pen_face_point(saucer.x, saucer.y);
+        rec.angle = pen_heading();   // on target: the turret does not turn
+        pools_reset();
+        pen_set_scale(2.5);
+        pen_set_mirror_x(1);
+        tick();
+        EXPECT_EQ(pen.scale, 2.5);
+        EXPECT_EQ(pen.mirror_x, -1.0);
+        pen_set_scale(1);
+        pen_set_mirror_x(0);
+
+        pen_move_to(2000, 372.5);
+        pen_set_heading(rec.angle);
+        pen_forward(c.reach);
+        const Entity* shot = c.kind == &gun_kind ? first_of(front_pool, bullet_kind) : first_of(back_pool, sam_missile_kind);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->prev_x, pen_x());   // where it started this tick
+        EXPECT_EQ(shot->prev_y, pen_y());
+    }
+}
+
+// The blast of a wrecked installation draws its random numbers in order: the shards' and the
+// smoke's, then the pop's size, the pop's own, and last the explosion's pitch.
+TEST_F(EmplacementGame, AWreckingBlastDrawsThePopSizeBeforeThePitch)
+{
+    for (uint32_t seed : {1u, 777u, 424242u, 99999u}) {
+        SCOPED_TRACE(seed);
+        fresh();
+        clear();
+        Emplacement& rec = make_armed(gun_kind, 2000);
+        centre_x = 2000;
+
+        // The draws of the shards and the smoke as the blast makes them, the pop's size, the
+        // pop's own sparks, and last the pitch.
+        pools_reset();
+        rng_seed = seed;
+        fx_shards(2000, 402.5, 7.0, 180.0, 8.0, palette[63], 5);
+        fx_shards_orange_red(2000, 402.5, 7.0, 180.0, 6.0, 10);
+        fx_smoke_black(2000, 402.5, 1.0, 4.0, 3, LAYER_MID);
+        const double size = rng_range(rng_current, 2, 2.5f);
+        fx_pop(2000, 402.5, size, LAYER_FRONT);
+        const int pitch = 1000 + rng_next(rng_current) % 200;
+
+        pools_reset();
+        fake_voices_clear();
+        rng_seed = seed;
+        ASSERT_EQ(emplacement_hit(2000, 0), -1);
+        EXPECT_EQ(rec.state, EMPLACEMENT_DESTROYED);
+        const Entity* pop = first_of(front_pool, ring_warm_kind);
+        ASSERT_NE(pop, nullptr);
+        EXPECT_EQ(pop->x, 2000);
+        EXPECT_EQ(pop->y, 402.5);
+        EXPECT_EQ(pop->dval[0], size);
+        ASSERT_EQ(fake_voices_play_count(SFX_EXPL4), 1);
+        EXPECT_EQ(fake_voices_last_play().frequency, pitch);
     }
 }
 

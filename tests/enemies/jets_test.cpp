@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "effects/effects.h"
+#include "enemies/bullets.h"
 #include "enemies/jets.h"
+#include "enemies/missiles.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
+#include "ground_fixture.h"
 #include "saucer/saucer.h"
 #include "saucer/saucer_fixture.h"
 #include "saucer/shots.h"
@@ -214,6 +217,8 @@ TEST_F(JetGame, ClimbsDivesSinksAndPullsOut)
         {"far: at 360 not yet eased", 360, 0.2, 4000, 300, 0.2},
         {"near: dives to the saucer below", 200, 0, 2000, 250, 0.02},
         {"near: no diving below 300", 310, 0, 2000, 350, 0},
+        {"near: at 300 no more diving", 300, 0, 2000, 350, 0},
+        {"near: dives just above 300", 299, 0, 2000, 350, 0.02},
         {"near: level within 10", 260, 0.5, 2000, 250, 0.5 * 0.97},
         {"near: climbs to the saucer above", 260.5, 0, 2000, 250, -0.02},
         {"near: dive limited to 2", 200, 1.99, 2000, 250, 2.0},
@@ -231,6 +236,45 @@ TEST_F(JetGame, ClimbsDivesSinksAndPullsOut)
         EXPECT_NEAR(jet.y, c.y + c.want_vy, 1e-9);
         EXPECT_EQ(jet.x, 1497);
     }
+}
+
+// A falling jet is eased above the ground like a flying one, after its gravity.
+TEST_F(JetGame, AFallingJetPullsOutAboveTheGroundToo)
+{
+    struct Case {
+        double y, vy, want_vy;
+    };
+    for (const Case& c : {Case{370, 1, (1.015 - 0.005) * 0.975}, Case{361, 0.5, (0.515 - 0.005) * 0.975},
+                          Case{360, 1, 1.015}, Case{370, -0.5, -0.485}}) {
+        SCOPED_TRACE(c.y);
+        fresh();
+        Jet& jet = flying(0, 1500, c.y, 1);
+        jet.dying = 100;
+        jet.vy = c.vy;
+        game_clock = 1;   // no smoke in the way
+        hold_saucer(2000, 250);
+        jet_update(jet);
+        EXPECT_NEAR(jet.vy, c.want_vy, 1e-12);
+    }
+}
+
+// Every active jet offers its position to the auto-zoom after its tick.
+TEST_F(JetGame, EveryActiveJetFeedsTheAutoZoom)
+{
+    settings[SET_AUTOZOOM].value = 1;
+    hold_saucer(2000, 250);
+    jets_reset();
+    Jet& near = flying(0, 2300, 100, 1);
+    Jet& far = flying(2, 1200, 100, -1);
+    view_focus_reset();
+    jets_update();
+    EXPECT_EQ(focus_x, far.x) << "the farther of the two within reach";
+    EXPECT_EQ(focus_dist, std::fabs(2000 - far.x));
+
+    far.active = 0;
+    view_focus_reset();
+    jets_update();
+    EXPECT_EQ(focus_x, near.x);
 }
 
 TEST_F(JetGame, PitchFollowsTheFlightPath)
@@ -288,6 +332,53 @@ TEST_F(JetGame, GunBurstRhythm)
 
 // Beyond 240 a launch comes first; it pauses the weapons for the reload (the gun pause after
 // the last missile) and the gun waits for that pause.
+// A pitched jet fires along its flight path with the pitch counted twice: its weapons point
+// further up (or down) than its nose. The bullet leaves the muzzle 50 ahead along the axis
+// at speed 5; the missile leaves 5 below the centre at the jet's speed, rising with half of
+// the jet's climb plus half a unit.
+TEST_F(JetGame, WeaponsFireAlongThePitchCountedTwice)
+{
+    struct Case {
+        int dir;
+        double pitch;
+    };
+    for (const Case& c : {Case{1, 10}, Case{-1, 10}, Case{1, -7.5}, Case{-1, -7.5}}) {
+        SCOPED_TRACE("dir " + std::to_string(c.dir) + ", pitch " + std::to_string(c.pitch));
+        const double heading = c.dir * 90 - 2 * c.dir * c.pitch;
+        const double h = heading * M_PI / 180;
+
+        // The gun: the saucer 200 ahead, level with the jet.
+        fresh();
+        pools_reset();
+        Jet& gunner = flying(0, 1500, 250, c.dir);
+        gunner.pitch = c.pitch;
+        hold_saucer(1500 + c.dir * 200, 250);
+        jet_update(gunner);
+        const Entity* bullet = first_of(front_pool, bullet_kind);
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_NEAR(bullet->vx, 5 * std::sin(h), 1e-6);
+        EXPECT_NEAR(bullet->vy, -5 * std::cos(h), 1e-6);
+        const double p = c.pitch * M_PI / 180;
+        EXPECT_NEAR(bullet->x, 1500 + c.dir * 50 * std::cos(p), 1e-3);
+        EXPECT_NEAR(bullet->y, 250 - 50 * std::sin(p), 1e-3);
+
+        // The missile: the saucer 600 ahead.
+        fresh();
+        pools_reset();
+        jets_missiles_enabled = -1;
+        Jet& launcher = flying(0, 1500, 250, c.dir);
+        launcher.pitch = c.pitch;
+        launcher.missiles = 2;
+        hold_saucer(1500 + c.dir * 600, 250);
+        jet_update(launcher);
+        const Entity* missile = first_of(front_pool, jet_missile_kind);
+        ASSERT_NE(missile, nullptr);
+        EXPECT_NEAR(missile->angle, heading, 1e-12);
+        EXPECT_NEAR(missile->vx, 3 * std::sin(h), 1e-6);
+        EXPECT_NEAR(missile->vy, -3 * std::cos(h) + 0.5, 1e-6);
+    }
+}
+
 TEST_F(JetGame, MissilesOnlyBeyond240)
 {
     struct Case {
@@ -443,6 +534,35 @@ TEST_F(JetGame, HitOnEitherOfTwoCirclesAlongTheAxis)
     EXPECT_EQ(jet_hit(1000, 200, 0), -1);
     EXPECT_EQ(a.dying, 0);
     EXPECT_EQ(b.dying, 150);
+}
+
+// The pen walks from the jet's centre to the tail circle and on from there to the nose
+// circle, rounding at each stop: the nose circle is found from the tail circle, not from the
+// centre (the two differ by a thousandth at most pitches), and its shards fly from it.
+TEST_F(JetGame, TheNoseCircleIsSteppedFromTheTailCircle)
+{
+    struct Case {
+        double pitch;
+        int dir;
+    };
+    for (const Case& c : {Case{0, 1}, Case{30, 1}, Case{30, -1}, Case{-29.8, 1}, Case{-29.7, -1}}) {
+        SCOPED_TRACE(std::to_string(c.pitch) + ", dir " + std::to_string(c.dir));
+        fresh();
+        Jet& jet = flying(0, 1000, 200, c.dir);
+        jet.pitch = c.pitch;
+        pen_move_to(1000, 200);
+        pen_set_heading(-c.dir * c.pitch);
+        pen_step(-20, 0);
+        pen_step(40, 0);
+        const double nose_x = pen_x();
+        const double nose_y = pen_y();
+        pools_reset();
+        ASSERT_EQ(jet_hit(nose_x, nose_y, 0), -1);
+        const Entity* shard = first_of(front_pool, shard_kind);
+        ASSERT_NE(shard, nullptr);
+        EXPECT_NEAR(shard->x, nose_x, 1e-7);
+        EXPECT_NEAR(shard->y, nose_y, 1e-7);
+    }
 }
 
 TEST_F(JetGame, StruckJetFallsAndFurtherHitsCutItShort)
@@ -669,6 +789,46 @@ TEST_F(JetDraw, AfterburnerFlickersBetweenThreeFlames)
         // The flame points backwards from the tail, 30 behind the centre at the jet's scale.
         EXPECT_LT(recorded_poly(1).poly.points[2].x, 320 - 30 * 1.37);
     }
+}
+
+// The flame is drawn at one and a half times the plain scale; the body that follows keeps the
+// jet's own: the nose 36 ahead of the centre and the fin 16 tall, at 1.37, whichever flame
+// burns and whichever way the jet flies.
+TEST_F(JetDraw, AnEscapingJetsBodyKeepsTheFiguresDimensions)
+{
+    for (int dir : {1, -1}) {
+        for (int clock : {0, 2, 4}) {
+            SCOPED_TRACE("dir " + std::to_string(dir) + ", clock " + std::to_string(clock));
+            game_clock = clock;
+            jet.dir = dir;
+            jet.escaping = 0;
+            recording_filler_clear();
+            jet_draw(jet);
+            std::vector<RecordedPoly> cruising;
+            for (int i = 0; i < recorded_poly_count(); ++i)
+                cruising.push_back(recorded_poly(i));
+
+            jet.escaping = -1;
+            recording_filler_clear();
+            jet_draw(jet);
+            ASSERT_EQ(recorded_poly_count(), 2 + static_cast<int>(cruising.size()));
+            for (size_t i = 0; i < cruising.size(); ++i) {
+                const PolyBuffer& want = cruising[i].poly;
+                const PolyBuffer& got = recorded_poly(2 + static_cast<int>(i)).poly;
+                ASSERT_EQ(got.count, want.count) << "body polygon " << i;
+                for (unsigned v = 0; v < want.count; ++v) {
+                    EXPECT_NEAR(got.points[v].x, want.points[v].x, 1e-9) << "body polygon " << i << " vertex " << v;
+                    EXPECT_NEAR(got.points[v].y, want.points[v].y, 1e-9) << "body polygon " << i << " vertex " << v;
+                }
+            }
+            const PolyBuffer& fin = recorded_poly(2).poly;
+            const PolyBuffer& upper = recorded_poly(3).poly;
+            EXPECT_NEAR(upper.points[4].x, 320 + dir * 36 * 1.37, 1e-3) << "the nose";
+            EXPECT_NEAR(fin.points[0].y - fin.points[1].y, 12 * 1.37, 1e-3) << "the fin's slope";
+            EXPECT_NEAR(200 - fin.points[1].y, 16 * 1.37, 1e-3) << "the fin's height";
+        }
+    }
+    EXPECT_EQ(pen.scale, 1.0);
 }
 
 TEST_F(JetDraw, NotDrawnWhileWaitingOrOutOfView)

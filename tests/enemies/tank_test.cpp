@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -338,6 +339,73 @@ TEST_F(TankGame, ADyingTankBurnsFiftyTicksThenComesBackFromTheFarEdge)
     EXPECT_EQ(fake_voice(boom.voice).priority, 160);
     EXPECT_EQ(count_kind(back_pool, scorch_kind), 1);
     EXPECT_EQ(first_of(back_pool, scorch_kind)->y, 450);
+}
+
+// With nothing to drive for, the tank rolls to a stop by 0.025 a tick and stops at zero
+// rather than rolling back the other way.
+TEST_F(TankGame, FrictionStopsAtZeroWithoutOvershooting)
+{
+    struct Case {
+        double speed, after;
+    };
+    for (const Case& c : {Case{0.01, 0}, Case{-0.01, 0}, Case{0.025, 0}, Case{-0.025, 0}, Case{0.03, 0.005},
+                          Case{-0.03, -0.005}, Case{0, 0}}) {
+        SCOPED_TRACE(c.speed);
+        place_tank(2000);
+        tank.speed = c.speed;
+        saucer.immune = -1;   // out of play: the tank keeps its wish to stand still
+        tank_update();
+        EXPECT_NEAR(tank.speed, c.after, 1e-12);
+        EXPECT_NEAR(tank.x, 2000 + c.after, 1e-12);
+    }
+}
+
+// A blast of the burning tank lands where the pen goes from the tank's reference point,
+// turned to a heading drawn first and sent out by a distance drawn second: a small blast's
+// pop (size 1) and a big blast's, whose size is drawn after the shards and the smoke.
+TEST_F(TankGame, BlastPointsAreWalkedWithThePenHeadingDrawnFirst)
+{
+    struct Case {
+        const char* name;
+        int dying;       // before the tick; lowered first
+        int clock;
+        double pop_lo, pop_hi;
+    };
+    const Case cases[] = {
+        {"small blast", 40, 8, 1, 1},
+        {"big blast", 10, 1, 2, 3},
+    };
+    for (uint32_t seed : {1u, 777u, 424242u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+            place_tank(2000.3);
+            tank.dying = c.dying;
+            game_clock = c.clock;
+            pools_reset();
+            // A drawing left the pen scaled and mirrored: the blast must not care.
+            pen_set_scale(2.5);
+            pen_set_mirror_x(1);
+            rng_seed = seed;
+            tank_update();
+            EXPECT_EQ(pen.scale, 2.5);
+            EXPECT_EQ(pen.mirror_x, -1.0);
+            pen_set_scale(1);
+            pen_set_mirror_x(0);
+
+            uint32_t draws = seed;
+            const double heading = rng_next(&draws) % 360;
+            const double distance = rng_range(&draws, 2, 40);
+            pen_move_to(tank.x, tank.y);
+            pen_set_heading(heading);
+            pen_forward(distance);
+            const Entity* pop = first_of(front_pool, ring_warm_kind);
+            ASSERT_NE(pop, nullptr);
+            EXPECT_EQ(pop->x, pen_x());
+            EXPECT_EQ(pop->y, pen_y());
+            EXPECT_GE(pop->dval[0], c.pop_lo);
+            EXPECT_LE(pop->dval[0], c.pop_hi);
+        }
+    }
 }
 
 TEST_F(TankGame, TheEngineRunsWithTheTankAndStopsWhenTheGameIsLeft)

@@ -70,7 +70,7 @@ TEST_F(Flight, ResetPutsAFreshSaucerOnTheGroundAtTheStart)
     EXPECT_NE(saucer.landed, 0);
     EXPECT_EQ(saucer.gear, 75);
     EXPECT_EQ(saucer.damage, 0);
-    EXPECT_EQ(saucer.cheated, 0);
+    EXPECT_NE(saucer.cheated, 0) << "a debug key marks the game, not one saucer";
     EXPECT_EQ(saucer.aboard, 0);
     EXPECT_EQ(saucer.exit_phase, 0);
     EXPECT_EQ(saucer.engine_pitch, 1.0f);

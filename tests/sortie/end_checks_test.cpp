@@ -145,6 +145,48 @@ TEST_F(EndOfGame, ACheatedGameEndsWithNoScore)
     EXPECT_EQ(state_current(), &scores_screen);
 }
 
+// A debug key marks the whole game, not only the saucer it was used with: a crippled saucer
+// rescues everybody or turns immune, is replaced, and the next saucer's perfect departure
+// still scores nothing. A new game starts unmarked.
+TEST_F(EndOfGame, ACheatOutlivesItsSaucerButNotTheGame)
+{
+    struct Case {
+        const char* name;
+        int scancode;
+        char letter;
+    };
+    for (const Case& c : {Case{"rescue", KEY_R, 'R'}, Case{"immunity", KEY_I, 'I'}}) {
+        SCOPED_TRACE(c.name);
+        scenario_start();
+        scenario_switch(&game_screen);
+        saucer.damage = 1;
+        saucer.landed = 0;
+        saucer.gear = 0;
+        saucer.wreck_timer = 300;
+        scenario_hold_keys({KEY_D});
+        scenario_type(c.scancode, c.letter);
+        tick();
+        scenario_release_all();
+        ASSERT_NE(saucer.cheated, 0);
+        scenario_type(KEY_ENTER, 13);   // the wreck gives way to the next saucer at once
+        tick();
+        ASSERT_EQ(saucers_left, 2);
+        ASSERT_EQ(saucer.damage, 0);
+        EXPECT_NE(saucer.cheated, 0) << "the new saucer carries the game's mark";
+
+        everyone_home(64);
+        EXPECT_STREQ(message.text, "Perfect!");
+        score = 12345;
+        scenario_type(KEY_ESC, 27);
+        EXPECT_TRUE(tick());
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(state_current(), &scores_screen);
+
+        scenario_switch(&game_screen);
+        EXPECT_EQ(saucer.cheated, 0) << "a new game is clean";
+    }
+}
+
 TEST_F(EndOfGame, EscapeDuringTheVerdictEndsTheGameWithoutTheBonus)
 {
     everyone_home(40);

@@ -119,6 +119,17 @@ TEST_F(RadarEnemies, EachEnemyIsABlipInItsColourAtItsPlace)
              jets[1].pitch = 15.0;
          },
          kBlue, 160.0, 440.0, 165.0, 30.0, false},
+        // Its height over the band is divided by 480 and then by 30, to the last bit: the
+        // pen's rounding of this height tells that from a multiplication by 1/30.
+        {"a jet just below the top of the band",
+         [] {
+             jets[1].active = -1;
+             jets[1].dir = 1;
+             jets[1].x = 1120.0;
+             jets[1].y = 1.515;
+             jets[1].pitch = 15.0;
+         },
+         kBlue, 160.0, (0.95 - (480.0 - 1.515) / 480.0 / 30.0) * 480.0, 165.0, 30.0, false},
         {"a jet flying left: blue, mirrored",
          [] {
              jets[2].active = -1;

@@ -68,23 +68,50 @@ std::string pool_broken(const EntityPool& pool, const char* name)
 
 }  // namespace
 
-int people_outside()
+PeopleCount people_count()
 {
-    int n = 0;
-    // A person killed by a blast after the mid pool's walk (a shell from the front pool)
-    // is already lost; the next walk takes them out of the list.
-    for (const Entity* e = mid_pool.active_head; e; e = e->next)
-        n += is_person(e) && e->life != 0;
-    return n;
+    PeopleCount c{};
+    for (const Entity* e = mid_pool.active_head; e; e = e->next) {
+        if (!is_person(e))
+            continue;
+        if (e->life == 0) {
+            c.killed += 1;
+            continue;
+        }
+        c.alive += 1;
+        c.lifting += e->kind == &person_lift_kind;
+    }
+    c.aboard = saucer.aboard;
+    for (int i = 0; i < prison_count; ++i)
+        c.inside += prisons[i].people;
+    c.lost = people_lost;
+    c.saved = people_saved;
+    return c;
 }
 
-int people_in_prisons()
+namespace {
+
+std::string people_broken(bool count_all)
 {
-    int n = 0;
-    for (int i = 0; i < prison_count; ++i)
-        n += prisons[i].people;
-    return n;
+    const PeopleCount c = people_count();
+    const std::string seen = "alive " + std::to_string(c.alive) + " (lifting " + std::to_string(c.lifting) +
+                             "), killed " + std::to_string(c.killed) + ", aboard " + std::to_string(c.aboard) +
+                             ", inside " + std::to_string(c.inside) + ", lost " + std::to_string(c.lost) +
+                             ", saved " + std::to_string(c.saved);
+    // The counters the game reads must say what the people are.
+    if (people_alive != c.alive + c.aboard)
+        return "people: people_alive " + std::to_string(people_alive) + " but " + seen;
+    if (people_lifting != c.lifting)
+        return "people: people_lifting " + std::to_string(people_lifting) + " but " + seen;
+    // A killed person's record waits for the pool's walk, already counted lost.
+    if (c.killed > c.lost)
+        return "people: more killed records than lost, " + seen;
+    if (count_all && c.alive + c.aboard + c.inside + c.lost + c.saved != people_placed)
+        return "people: " + seen + " do not add up to the " + std::to_string(people_placed) + " placed";
+    return "";
 }
+
+}  // namespace
 
 std::string world_broken(bool count_people)
 {
@@ -114,14 +141,5 @@ std::string world_broken(bool count_people)
         return "saucers_left " + std::to_string(saucers_left);
     if (score < 0)
         return "score " + std::to_string(score);
-    if (!count_people)
-        return "";
-    const int accounted =
-        saucer.aboard + people_outside() + people_in_prisons() + people_lost + people_saved;
-    if (accounted != people_placed)
-        return "people: aboard " + std::to_string(saucer.aboard) + " + outside " +
-               std::to_string(people_outside()) + " + inside " + std::to_string(people_in_prisons()) +
-               " + lost " + std::to_string(people_lost) + " + saved " + std::to_string(people_saved) +
-               " != placed " + std::to_string(people_placed);
-    return "";
+    return people_broken(count_people);
 }

@@ -5,13 +5,20 @@
 
 #include <string>
 
-// An empty string when every check holds, else what broke first. count_people false leaves
-// out the people accounting, which the debug rescue key overrides on purpose (everybody not
-// lost counts as saved at once, while people are still out and inside).
+// An empty string when every check holds, else what broke first. The people are counted
+// from what they are, and the counters people_alive and people_lifting must agree with them.
+// count_people false leaves out the sum over all the people, which the debug rescue key
+// overrides on purpose (everybody not lost counts as saved at once, while people are still
+// out and inside).
 std::string world_broken(bool count_people = true);
 
-// The people outside the prisons: every live person Entity of the four kinds in mid_pool
-// whose life has not ended.
-int people_outside();
-// The people still inside the prisons.
-int people_in_prisons();
+// Every person of the game by what they are now.
+struct PeopleCount {
+    int alive;     // person records in mid_pool whose life has not ended (lifting included)
+    int lifting;   // of those, rising in the home base's beam
+    int killed;    // person records ended by a blast, waiting for the pool's walk
+    int aboard;    // the saucer's passengers
+    int inside;    // still in the prisons
+    int lost, saved;
+};
+PeopleCount people_count();
