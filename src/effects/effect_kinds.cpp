@@ -20,10 +20,6 @@ constexpr double kRingTurn = 15.0;         // degrees a ring turns each tick
 
 // Flicker colours: the cool kinds switch on bit 2 of their counter (every 4 ticks), the
 // warm ones on bit 3 (every 8 ticks).
-constexpr int kPaletteGreen = 2;   // (0, 255, 0)
-constexpr int kPaletteBlue = 4;    // (0, 0, 255)
-constexpr int kPaletteRed = 5;     // (255, 0, 0)
-constexpr int kPaletteYellow = 6;  // (255, 255, 0)
 constexpr int COOL_FLICKER_BIT = 4;
 constexpr int WARM_FLICKER_BIT = 8;
 constexpr int BEAM_SPARK_BLINK_BIT = 8;  // 8 ticks shown, 8 hidden

@@ -23,8 +23,6 @@ constexpr double kShellLaunchVy = -1.5;   // upwards; gravity brings it back aft
 constexpr double kShellGravity = 0.03;
 constexpr double kShellShrink = 0.0025;   // size per tick, from 1.0 at launch
 constexpr double kShellKillReach = 5.0;
-constexpr int kPaletteRed = 5;
-constexpr int kPaletteYellow = 6;
 
 // The burst where a projectile meets the ground: bigger when it blew a prison door open.
 void ground_blast(double x, double y, int opened)

@@ -37,7 +37,6 @@ constexpr int kFallTicks = 100;
 constexpr int kFallCutShort = 10;           // a further hit blows it up this soon
 constexpr int kFallSmokeUntil = 15;         // no more smoke puffs in the last ticks
 constexpr double kHitRadius = 15.0;
-constexpr int kBodyColour = 51;             // the shards it breaks into
 constexpr float kEngineVolume = 0.75f;
 
 double engine_pitch_factor()
@@ -59,7 +58,7 @@ int random_pitch() { return 1000 + rng_next(rng_current) % 200; }
 void fall_debris()
 {
     FramePoint p = random_point(20.0f);
-    fx_shards(p.x, p.y, 7, 360, 6, palette[kBodyColour], 5);
+    fx_shards(p.x, p.y, 7, 360, 6, palette[kPaletteChopperBody], 5);
     fx_shards_orange_red(p.x, p.y, 7, 360, 6, 5);
     fx_smoke_black(p.x, p.y, 1, 4, 1, LAYER_MID);
     fx_pop(p.x, p.y, rng_range(rng_current, 1.5f, 2.0f), LAYER_FRONT);
@@ -186,7 +185,7 @@ int chopper_hit(double x, double y, double r)
     if (chopper.fall_timer == 0) {
         chopper.falling = -1;
         chopper.fall_timer = kFallTicks;
-        fx_shards(chopper.x, chopper.y, 7, 360, 6, palette[kBodyColour], 7);
+        fx_shards(chopper.x, chopper.y, 7, 360, 6, palette[kPaletteChopperBody], 7);
         fx_shards_orange_red(chopper.x, chopper.y, 7, 360, 4, 5);
     } else if (chopper.fall_timer > kFallCutShort) {
         chopper.fall_timer = kFallCutShort;

@@ -11,13 +11,6 @@
 namespace {
 
 // Palette entries.
-constexpr int kHighlight = 48;   // the front blades' glint and the belly
-constexpr int kBlade = 49;
-constexpr int kBodyTop = 50;
-constexpr int kBodyBottom = 51;
-constexpr int kMast = 52;
-constexpr int kTail = 53;
-constexpr int kGun = 54;
 
 constexpr double kRotorA = 10.0;   // up the mast
 constexpr double kRotorB = 15.0;
@@ -37,12 +30,12 @@ void blade(double up, double p, bool front)
     pen_forward(up);
     pen_turn(90.0);
     pen_forward(3.0 * p);
-    colour(kBlade);
+    colour(kPaletteChopperBlade);
     draw_box(1.0, kBladeLength * p, 0.0);
     if (front) {
         const double glint = kGlintLength - kGlintLength * std::fabs(p);
         pen_forward(kBladeLength * p - glint / 2.0);
-        colour(kHighlight);
+        colour(kPaletteChopperHighlight);
         draw_box(1.0, glint, 0.0);
     }
     pen_pop();
@@ -59,7 +52,7 @@ double back_projection(double phase, double p)
 void mast()
 {
     pen_push();
-    colour(kMast);
+    colour(kPaletteChopperMast);
     pen_forward(5.0);
     draw_box(3.0, 10.0, 3.0);
     pen_forward(10.0);
@@ -69,22 +62,22 @@ void mast()
 
 void body()
 {
-    colour(kBodyTop);
+    colour(kPaletteChopperBodyTop);
     draw_box(20.0, 5.0, 15.0);
     pen_backward(5.0);
-    colour(kBodyBottom);
+    colour(kPaletteChopperBody);
     draw_box(15.0, 5.0, 20.0);
-    colour(kTail);
+    colour(kPaletteChopperTail);
     pen_backward(4.0);
     draw_box(4.0, 4.0, 4.0);
     pen_turn(180.0);
-    colour(kGun);
+    colour(kPaletteChopperGun);
     pen_push();
     pen_forward(3.5);
     pen_turn_back(chopper.gun_angle);
     draw_box(2.0, 15.0, 1.5);
     pen_pop();
-    colour(kHighlight);
+    colour(kPaletteChopperHighlight);
     draw_ngon_arc(7.0, 180.0, 5);
 }
 
@@ -122,30 +115,30 @@ void hangar_draw()
     // The two wings of the building.
     pen_push();
     pen_step(-32.0, 0.0);
-    colour(21);
+    colour(kPaletteBuildingLight);
     draw_box(30.0, 20.0, 15.0);
     pen_pop();
     pen_push();
     pen_step(32.0, 0.0);
-    colour(23);
+    colour(kPaletteStoneDark);
     draw_box(30.0, 20.0, 15.0);
     pen_pop();
     // The pit under the doors flashes with the sky.
-    scene_colour(13);
+    scene_colour(kPaletteGround);
     draw_box(15.0, -10.0, 15.0);
-    colour(22);
+    colour(kPaletteStone);
     draw_box(30.0, 20.0, 25.0);
     // The roof with its vents.
     pen_forward(20.0);
-    colour(26);
+    colour(kPaletteRoof);
     draw_box(35.0, 8.0, 35.0);
     pen_step(-16.0, 0.0);
-    colour(25);
+    colour(kPaletteWallShade);
     draw_box(16.0, 8.0, 16.0);
-    colour(24);
+    colour(kPaletteWall);
     draw_box(8.0, 8.0, 8.0);
     pen_step(49.0, 0.0);
-    colour(27);
+    colour(kPaletteVent);
     draw_box(2.0, 8.0, 2.0);
     pen_pop();
 }

@@ -38,15 +38,6 @@ constexpr double kDrawMargin = 50.0;
 constexpr double kPivotHeight = 30.0;   // a risen turret's pivot stands this high above the ground point
 constexpr double kDefaultThrust = 0.05;
 
-enum : int {
-    kWreckDarkColour = 0,
-    kBaseLightColour = 22,
-    kBaseDarkColour = 23,
-    kGroundColour = 13,
-    kGunGreyColour = 63,
-    kWreckColour = 70,
-};
-
 void rise_step(Emplacement& rec)
 {
     if (rec.state != EMPLACEMENT_RISING)
@@ -62,7 +53,7 @@ void blast(const Emplacement& rec)
 {
     double x = rec.x;
     double y = kGroundPointY;
-    fx_shards(x, y, 7.0, 180.0, 8.0, palette[kGunGreyColour], 5);
+    fx_shards(x, y, 7.0, 180.0, 8.0, palette[kPaletteGunGrey], 5);
     fx_shards_orange_red(x, y, 7.0, 180.0, 6.0, 10);
     fx_smoke_black(x, y, 1.0, 4.0, 3, LAYER_MID);
     fx_pop(x, y, rng_range(rng_current, 2, 2.5f), LAYER_FRONT);
@@ -243,18 +234,18 @@ void emplacement_draw(const Emplacement* rec, void (*turret_draw)(const Emplacem
         pen_pop();
     }
     if (rec->rise > 0.0) {
-        scene_colour(kGroundColour);   // flashes with the ground
+        scene_colour(kPaletteGround);   // flashes with the ground
         draw_box(half_width, -depth * rec->rise, half_width);
     }
     if (rec->state == EMPLACEMENT_DESTROYED) {
-        emplacement_box(kWreckDarkColour, 25.0, 4.0, 18.0);
-        emplacement_box(kWreckColour, 18.0, 4.0, 18.0);
+        emplacement_box(kPaletteBlack, 25.0, 4.0, 18.0);
+        emplacement_box(kPaletteWreck, 18.0, 4.0, 18.0);
         return;
     }
     pen_push();
     pen_step(6.0, 0.0);
-    emplacement_box(kBaseDarkColour, 24.0, 8.0, 18.0);
+    emplacement_box(kPaletteStoneDark, 24.0, 8.0, 18.0);
     pen_step(-12.0, 0.0);
-    emplacement_box(kBaseLightColour, 24.0, 8.0, 18.0);
+    emplacement_box(kPaletteStone, 24.0, 8.0, 18.0);
     pen_pop();
 }

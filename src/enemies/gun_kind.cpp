@@ -18,16 +18,6 @@ constexpr double kBarrelReach = 30.0;
 constexpr double kBulletSpeed = 4.0;
 constexpr double kSunkenDepth = 50.0;   // a dormant turret's pivot lies this far down
 
-enum : int {
-    kTurretGrey = 63,
-    kTurretDark = 64,
-    kBarrelColour = 65,
-    kLightColour = 66,
-    kMidColour = 67,
-    kPostLight = 68,
-    kPostDark = 69,
-};
-
 void gun_init(Emplacement*) {}
 
 void gun_update(Emplacement* rec)
@@ -57,23 +47,23 @@ void gun_turret_draw(const Emplacement* rec)
     pen_backward(rec->recoil);   // the recoil point
     pen_push();
     pen_backward(10.0);
-    emplacement_box(kTurretDark, 10.0, 18.0, 7.0);
-    emplacement_box(kTurretGrey, 6.0, 18.0, 4.0);
+    emplacement_box(kPaletteGunDark, 10.0, 18.0, 7.0);
+    emplacement_box(kPaletteGunGrey, 6.0, 18.0, 4.0);
     pen_pop();
     pen_forward(8.0);
-    emplacement_box(kBarrelColour, 2.0, 20.0, 2.0);
-    emplacement_box(kMidColour, 5.0, 6.0, 4.0);
-    emplacement_box(kLightColour, 3.0, 6.0, 2.0);
-    emplacement_box(kMidColour, 1.0, 6.0, 1.0);
+    emplacement_box(kPaletteGunBarrel, 2.0, 20.0, 2.0);
+    emplacement_box(kPaletteGunMid, 5.0, 6.0, 4.0);
+    emplacement_box(kPaletteGunLight, 3.0, 6.0, 2.0);
+    emplacement_box(kPaletteGunMid, 1.0, 6.0, 1.0);
     pen_pop();
 
-    pen_set_colour(palette[kMidColour]);
+    pen_set_colour(palette[kPaletteGunMid]);
     draw_ngon(6.0, 6);
-    pen_set_colour(palette[kLightColour]);
+    pen_set_colour(palette[kPaletteGunLight]);
     draw_ngon(4.5, 6);
     pen_backward(30.0);   // the post
-    emplacement_box(kPostDark, 5.0, 30.0, 2.0);
-    emplacement_box(kPostLight, 3.0, 30.0, 1.0);
+    emplacement_box(kPalettePostDark, 5.0, 30.0, 2.0);
+    emplacement_box(kPalettePostLight, 3.0, 30.0, 1.0);
 }
 
 void gun_draw(Emplacement* rec) { emplacement_draw(rec, gun_turret_draw, 12.0, kSunkenDepth); }

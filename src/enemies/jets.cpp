@@ -68,7 +68,6 @@ constexpr int kMissileLife = 1500;
 constexpr double kBulletSpeed = 5.0;
 constexpr double kHitRadius = 20.0;       // two circles, 20 to either side of the centre
 constexpr double kHitOffset = 20.0;
-constexpr int kBodyColour = 55;           // the shards it breaks into
 constexpr int kBlastPriority = 160;
 constexpr float kEngineVolume = 0.75f;
 constexpr double kPitchGround = 415.0;
@@ -159,7 +158,7 @@ void fall_step(Jet& jet)
         }
     } else if (jet.dying == 8 || jet.dying == 6 || jet.dying == 4 || jet.dying == 2) {
         const FramePoint p = random_point(jet, 20.0f);
-        fx_shards(p.x, p.y, 7, 360, 6, palette[kBodyColour], 3);
+        fx_shards(p.x, p.y, 7, 360, 6, palette[kPaletteJetUpperFuselage], 3);
         fx_shards_orange_red(p.x, p.y, 7, 360, 6, 3);
         fx_smoke_black(p.x, p.y, 1, 4, 1, LAYER_MID);
         fx_pop(p.x, p.y, rng_range(rng_current, 1.5f, 2.5f), LAYER_FRONT);
@@ -189,7 +188,7 @@ void jet_struck(Jet& jet, FramePoint p)
     } else {
         jet.dying = kFallCutShort;
     }
-    fx_shards(p.x, p.y, 7, 360, 6, palette[kBodyColour], 5);
+    fx_shards(p.x, p.y, 7, 360, 6, palette[kPaletteJetUpperFuselage], 5);
     fx_shards_orange_red(p.x, p.y, 7, 360, 6, 5);
 }
 

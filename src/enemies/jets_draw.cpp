@@ -10,14 +10,6 @@
 namespace {
 
 // Palette entries.
-constexpr int kFlameShort = 60;
-constexpr int kFlameMiddle = 61;
-constexpr int kFlameLong = 62;
-constexpr int kUpperFuselage = 55;
-constexpr int kLowerFuselage = 56;
-constexpr int kCanopyGlint = 57;
-constexpr int kCanopy = 58;
-constexpr int kWings = 59;
 
 constexpr double kJetScale = 1.37;
 constexpr double kFlameScale = 1.5;
@@ -63,17 +55,17 @@ void afterburner(double plain_scale, double jet_scale)
     pen_set_scale(plain_scale * kFlameScale);
     const int phase = game_clock % 8;
     if (phase == 0 || phase == 1) {
-        pen_set_colour(palette[kFlameShort]);
+        pen_set_colour(palette[kPaletteJetFlameShort]);
         draw_box(0.0, 2.0, 1.0);
         pen_forward(2.0);
         draw_box(1.0, 5.0, 0.0);
     } else if (game_clock & 4) {
-        pen_set_colour(palette[kFlameLong]);
+        pen_set_colour(palette[kPaletteJetFlameLong]);
         draw_box(0.0, 4.0, 2.0);
         pen_forward(4.0);
         draw_box(2.0, 15.0, 0.0);
     } else {
-        pen_set_colour(palette[kFlameMiddle]);
+        pen_set_colour(palette[kPaletteJetFlameMiddle]);
         draw_box(0.0, 3.0, 1.5);
         pen_forward(3.0);
         draw_box(1.75, 10.0, 0.0);
@@ -86,9 +78,9 @@ void canopy(double jet_scale)
 {
     pen_push();
     pen_step(kCanopyAt.along, kCanopyAt.up);
-    shape(kCanopy, kCanopyShape);
+    shape(kPaletteJetCanopy, kCanopyShape);
     pen_set_scale(jet_scale * kCanopyGlintSize);
-    shape(kCanopyGlint, kCanopyShape);
+    shape(kPaletteJetCanopyGlint, kCanopyShape);
     pen_set_scale(jet_scale);
     pen_pop();
 }
@@ -123,14 +115,14 @@ void jet_draw(const Jet& jet)
     pen_step(-kTailBehind, 0.0);
     if (jet.escaping)
         afterburner(plain_scale, jet_scale);
-    shape(kWings, kFin);
-    shape(kUpperFuselage, kUpper);
-    shape(kLowerFuselage, kLower);
+    shape(kPaletteJetWings, kFin);
+    shape(kPaletteJetUpperFuselage, kUpper);
+    shape(kPaletteJetLowerFuselage, kLower);
     canopy(jet_scale);
-    shape(kWings, kWing);
+    shape(kPaletteJetWings, kWing);
     if (jet.missiles > 0)
         hanging_missile(jet, plain_scale, jet_scale);
-    shape(kWings, kTailPlane);
+    shape(kPaletteJetWings, kTailPlane);
     pen_pop();
     pen_set_mirror_x(0);
     pen_set_scale(plain_scale);

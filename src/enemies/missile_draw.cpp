@@ -9,17 +9,6 @@
 
 namespace {
 
-enum : int {
-    kFinColour = 71,
-    kFlameSmallColour = 72,
-    kFlameMediumColour = 73,
-    kFlameLargeColour = 74,
-    kSamStripeColour = 75,
-    kSamBodyColour = 76,
-    kJetStripeColour = 77,
-    kJetBodyColour = 78,
-};
-
 // Three flame sizes, chosen by the clock; the pen stays where it was.
 void flame_draw()
 {
@@ -27,17 +16,17 @@ void flame_draw()
     pen_turn(180.0);   // backwards, out of the tail
     int phase = game_clock % 8;
     if (phase == 0 || phase == 1) {
-        pen_set_colour(palette[kFlameSmallColour]);
+        pen_set_colour(palette[kPaletteMissileFlameSmall]);
         draw_box(0.0, 2.0, 1.0);
         pen_forward(2.0);
         draw_box(1.0, 5.0, 0.0);
     } else if (game_clock & 4) {
-        pen_set_colour(palette[kFlameLargeColour]);
+        pen_set_colour(palette[kPaletteMissileFlameLarge]);
         draw_box(0.0, 4.0, 2.0);
         pen_forward(4.0);
         draw_box(2.0, 15.0, 0.0);
     } else {
-        pen_set_colour(palette[kFlameMediumColour]);
+        pen_set_colour(palette[kPaletteMissileFlameMedium]);
         draw_box(0.0, 3.0, 1.5);
         pen_forward(3.0);
         draw_box(1.75, 10.0, 0.0);
@@ -62,8 +51,8 @@ constexpr Shape kJetShape = {
     .front_fins = 10.0,
     .front_fin_half = 5.0,
     .body = 14.0,
-    .body_colour = kJetBodyColour,
-    .stripe_colour = kJetStripeColour,
+    .body_colour = kPaletteJetMissileBody,
+    .stripe_colour = kPaletteJetMissileStripe,
     .nose = 8.0,
 };
 
@@ -73,8 +62,8 @@ constexpr Shape kSamShape = {
     .front_fins = 0.0,
     .front_fin_half = 0.0,
     .body = 10.0,
-    .body_colour = kSamBodyColour,
-    .stripe_colour = kSamStripeColour,
+    .body_colour = kPaletteSamBody,
+    .stripe_colour = kPaletteSamStripe,
     .nose = 6.0,
 };
 
@@ -84,7 +73,7 @@ void shape_draw(const Shape& s, int flame)
     pen_backward(s.tail);
     if (flame)
         flame_draw();
-    pen_set_colour(palette[kFinColour]);
+    pen_set_colour(palette[kPaletteMissileFin]);
     draw_box(s.fin_half, 2.0, 2.0);
     if (s.front_fins != 0.0) {
         pen_push();
@@ -98,7 +87,7 @@ void shape_draw(const Shape& s, int flame)
     pen_set_colour(palette[s.stripe_colour]);
     draw_box(0.75, s.body, 0.75);
     pen_forward(s.body);
-    pen_set_colour(palette[kFinColour]);
+    pen_set_colour(palette[kPaletteMissileFin]);
     draw_box(2.0, s.nose, 0.5);
     pen_pop();
 }

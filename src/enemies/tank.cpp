@@ -39,7 +39,6 @@ constexpr double kArmHeight = 16.0;
 constexpr double kScale = 1.25;
 constexpr int kDeathTicks = 50;
 constexpr double kHitReach = 30.0;
-constexpr int kPaletteTankBrown = 46;
 constexpr int kExplosionPriority = 160;
 
 void accelerate(double d)
@@ -201,7 +200,7 @@ void death_step()
     } else if (tank.dying == 9 || tank.dying == 6 || tank.dying == 3) {
         // Three big ones to finish it.
         blast_point(&px, &py);
-        fx_shards(px, py, 7.0, 180.0, 11.0, palette[kPaletteTankBrown], 5);
+        fx_shards(px, py, 7.0, 180.0, 11.0, palette[kPaletteTankTurret], 5);
         fx_shards_orange_red(px, py, 7.0, 180.0, 10.0, 5);
         fx_smoke_black(px, py, 1.0, 5.0, 2, LAYER_FRONT);
         fx_pop(px, py, rng_range(rng_current, 2, 3), LAYER_FRONT);

@@ -11,15 +11,6 @@ constexpr double kHalfWidth = 65.0;   // off screen beyond this, times the scale
 constexpr double kWheelDrop = 20.0;   // the wheel line lies this far below the reference point
 constexpr double kRisingLine = 67.0;  // heading of the track's line rising 23 degrees at the ends
 
-enum : int {
-    kWheelColour = 41,
-    kHubColour = 42,
-    kHubCapColour = 43,
-    kBodyColour = 45,
-    kTurretColour = 46,
-    kStrutColour = 47,
-};
-
 struct Vertex {
     double side, up;
 };
@@ -69,7 +60,7 @@ void wheels_side(double phase, bool centre_wheel)
     };
     constexpr Place kPlaces[] = {{0, 0}, {6, 0}, {12, 0}, {18, 0}, {18, 6}, {18, 12}};
     for (int i = centre_wheel ? 0 : 1; i < 6; ++i) {
-        wheel_ngon(kPlaces[i].along, kPlaces[i].rise, phase, 9.0, 5, kWheelColour);
+        wheel_ngon(kPlaces[i].along, kPlaces[i].rise, phase, 9.0, 5, kPaletteTankWheel);
         phase += 36.0;
     }
 }
@@ -81,8 +72,8 @@ void hubs_side(double phase)
     };
     constexpr Hub kHubs[] = {{6, 0, 12}, {18, 0, 57}, {18, 12, 34}};
     for (const Hub& h : kHubs) {
-        wheel_ngon(h.along, h.rise, phase + h.turn, 6.0, 5, kHubColour);
-        wheel_ngon(h.along, h.rise, phase + h.turn, 2.5, 4, kHubCapColour);
+        wheel_ngon(h.along, h.rise, phase + h.turn, 6.0, 5, kPaletteTankHub);
+        wheel_ngon(h.along, h.rise, phase + h.turn, 2.5, 4, kPaletteTankHubCap);
     }
 }
 
@@ -91,7 +82,7 @@ void strut_draw()
 {
     pen_push();
     pen_step(tank.tip_x, tank.tip_y);
-    pen_set_colour(palette[kStrutColour]);
+    pen_set_colour(palette[kPaletteTankStrut]);
     draw_ngon(3.5, 6);
     pen_pop();
 
@@ -119,11 +110,11 @@ void turret_draw()
 {
     double slide = -5.0 * tank.arm_sin;   // the top slides against the arm's lean
     const Vertex top[] = {{slide - 9, 11}, {slide - 7, 14}, {slide + 7, 14}, {slide + 9, 11}};
-    polygon_at(top, kTurretColour);
+    polygon_at(top, kPaletteTankTurret);
     constexpr Vertex kMiddle[] = {{-20, 5}, {-15, 11}, {15, 11}, {20, 5}};
-    polygon_at(kMiddle, kBodyColour);
+    polygon_at(kMiddle, kPaletteTankBody);
     constexpr Vertex kSkirt[] = {{-20, 5}, {-18, 2}, {18, 2}, {20, 5}};
-    polygon_at(kSkirt, kTurretColour);
+    polygon_at(kSkirt, kPaletteTankTurret);
 }
 
 }  // namespace
@@ -148,7 +139,7 @@ void tank_draw()
     pen_push();
     pen_step(16.5, 1.0);
     pen_turn_back(90.0);
-    pen_set_colour(palette[kStrutColour]);
+    pen_set_colour(palette[kPaletteTankStrut]);
     draw_box(2.0, 33.0, 2.0);
     pen_pop();
     if (!tank.dying)
@@ -162,7 +153,7 @@ void tank_draw()
     pen_set_mirror_x(mirrored);
 
     constexpr Vertex kPlate[] = {{-31, -11}, {-31, -18}, {-21, -25}, {21, -25}, {31, -18}, {31, -11}};
-    polygon_at(kPlate, kStrutColour);
+    polygon_at(kPlate, kPaletteTankStrut);
 
     hubs_side(tank.wheel_phase);
     pen_set_mirror_x(!mirrored);
@@ -170,9 +161,9 @@ void tank_draw()
     pen_set_mirror_x(mirrored);
 
     constexpr Vertex kBody[] = {{-30, 0}, {-36, -8}, {36, -8}, {30, 0}};
-    polygon_at(kBody, kBodyColour);
+    polygon_at(kBody, kPaletteTankBody);
     constexpr Vertex kBelly[] = {{-27, -8}, {-17, -13}, {17, -13}, {27, -8}};
-    polygon_at(kBelly, kTurretColour);
+    polygon_at(kBelly, kPaletteTankTurret);
 
     pen_set_scale(s0);
 }

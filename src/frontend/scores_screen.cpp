@@ -29,7 +29,6 @@ char entry_char = 'A';
 namespace {
 
 constexpr int kNameMax = 3;
-constexpr int kPaletteWhite = 1;
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
 // Up and down skip the lowercase letters: the font draws them as capitals anyway.

@@ -17,15 +17,6 @@ Hill hills[kHillCount];
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kSky = 11;
-constexpr int kTintedSky = 12;
-constexpr int kGround = 13;
-constexpr int kTintedGround = 14;
-constexpr int kSkylineColour = 18;
-constexpr int kNearHillColour = 19;
-constexpr int kMiddleHillColour = 20;
-
 // ---- Hills ----
 
 // Hills stand 320 to 960 units apart and bob up to 2 units off their baseline.
@@ -46,12 +37,12 @@ struct HillRow {
 
 // Middle hills: steps of 20 to 39 across, 7 to 13 high.
 constexpr HillRow kMiddleHillRow = {
-    .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground_offset = 375.0, .colour = kMiddleHillColour,
+    .first = 0, .count = kMiddleHills, .parallax = 0.25, .ground_offset = 375.0, .colour = kPaletteMiddleHill,
     .step_width = 20, .step_height = 7};
 // Near hills: wider steps of 30 to 59, heights in steps of 8 to 15.
 constexpr HillRow kNearHillRow = {
     .first = kMiddleHills, .count = kNearHills, .parallax = 0.3333333333333333, .ground_offset = 382.0,
-    .colour = kNearHillColour, .step_width = 30, .step_height = 8};
+    .colour = kPaletteNearHill, .step_width = 30, .step_height = 8};
 
 // n to 2n - 1.
 double hill_step(int n) { return rng_next(rng_current) % n + n; }
@@ -127,7 +118,7 @@ constexpr double kSkylineParallax = 0.2;
 
 void skyline_draw()
 {
-    pen_set_colour(palette[kSkylineColour]);
+    pen_set_colour(palette[kPaletteSkyline]);
     pen_move_to(-kSkylineParallax * scroll_x, band_top + kGroundTop);
     pen_set_heading(0.0);
     double h = 0.0;
@@ -201,14 +192,14 @@ struct LetterboxColours {
 
 // Indexed by LetterboxMode, on the game screen.
 constexpr LetterboxColours kLetterbox[] = {
-    {.top = kBlack, .bottom = kBlack, .flashes = false},
-    {.top = kTintedSky, .bottom = kTintedGround, .flashes = true},
-    {.top = kSky, .bottom = kGround, .flashes = true},
+    {.top = kPaletteBlack, .bottom = kPaletteBlack, .flashes = false},
+    {.top = kPaletteSkyTinted, .bottom = kPaletteGroundTinted, .flashes = true},
+    {.top = kPaletteSky, .bottom = kPaletteGround, .flashes = true},
 };
 static_assert(sizeof(kLetterbox) / sizeof(kLetterbox[0]) == LETTERBOX_COUNT);
 
 // Behind the title the bars simply extend the sky and the ground.
-constexpr LetterboxColours kLetterboxElsewhere = {.top = kSky, .bottom = kGround, .flashes = false};
+constexpr LetterboxColours kLetterboxElsewhere = {.top = kPaletteSky, .bottom = kPaletteGround, .flashes = false};
 
 void bar_colour(int entry, bool flashes)
 {
@@ -245,9 +236,9 @@ void backdrop_draw()
     // The title screen may draw before any game was set up.
     if (!game_initialised)
         game_reset();
-    scene_colour(kSky);
+    scene_colour(kPaletteSky);
     rect_fill(0.0, band_top, view_w, band_top + kBandHeight);
-    scene_colour(kGround);
+    scene_colour(kPaletteGround);
     rect_fill(0.0, band_top + kGroundTop, view_w, band_top + kBandHeight);
     pen_set_heading(0.0);
     for (const Layer& layer : kLayers)

@@ -25,11 +25,11 @@ struct CloudRowRule {
 // Indexed by CloudRow: near, middle, far.
 constexpr CloudRowRule kCloudRows[] = {
     {.wrap_x = 5756.8, .puff_scale = 4.0, .divisor = 3.0, .base_height = 310.0,
-     .start_spread = 500.0, .height_spread = 60.0, .colour = 15},
+     .start_spread = 500.0, .height_spread = 60.0, .colour = kPaletteCloudLow},
     {.wrap_x = 6406.4, .puff_scale = 2.0, .divisor = 4.0, .base_height = 175.0,
-     .start_spread = 500.0, .height_spread = 30.0, .colour = 16},
+     .start_spread = 500.0, .height_spread = 30.0, .colour = kPaletteCloudMiddle},
     {.wrap_x = 7038.08, .puff_scale = 0.5, .divisor = 5.0, .base_height = 100.0,
-     .start_spread = 1000.0, .height_spread = 20.0, .colour = 17},
+     .start_spread = 1000.0, .height_spread = 20.0, .colour = kPaletteCloudHigh},
 };
 static_assert(sizeof(kCloudRows) / sizeof(kCloudRows[0]) == CLOUD_ROW_COUNT);
 

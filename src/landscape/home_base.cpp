@@ -31,8 +31,6 @@ constexpr double kSparkSpread = 70.0;
 constexpr int kBlockedBeepMask = 127;      // the "error" beep every 128 ticks
 constexpr int kNormalPitch = 1000;
 
-constexpr int kBlack = 0;
-constexpr int kWhite = 1;
 
 // The pad: a flat wedge 200 wide whose point hangs 20 below its top edge.
 constexpr double kPadHalfWidth = 100.0;
@@ -78,7 +76,7 @@ int lifting_colour(int t)
     home_base_light[1] = static_cast<float>(std::fabs(std::sin(kLightRateG * t)) * 160 + 32);
     home_base_light[2] = static_cast<float>(std::fabs(std::sin(kLightRateB * t)) * 160 + 32);
     if ((t & kLightBlinkMask) >= kLightBlinkFrom)
-        return palette[kBlack];
+        return palette[kPaletteBlack];
     return makecol(static_cast<int>(home_base_light[0]), static_cast<int>(home_base_light[1]),
                    static_cast<int>(home_base_light[2]));
 }
@@ -129,7 +127,7 @@ void running_light(double vx, double top, int t)
     }
     pen_move_to(x, y);
     pen_set_heading(0.0);
-    pen_set_colour(palette[kWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     draw_ngon(kRunningLightRadius, 4);
 }
 
@@ -186,7 +184,7 @@ void home_base_draw()
     if (vx < -kPadHalfWidth || vx > view_w + kPadHalfWidth)
         return;
     const double top = band_top + home_base.y;
-    pad_shape(vx, top, 1.0, palette[kBlack]);
+    pad_shape(vx, top, 1.0, palette[kPaletteBlack]);
     pad_shape(vx, top + kInnerPadDrop, kInnerPadSize, inner_pad_colour(t));
     if (home_base.state == HOME_BASE_ACTIVE)
         running_light(vx, top, t);

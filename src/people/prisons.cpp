@@ -34,8 +34,6 @@ constexpr double kRubbleGround = 405.0;
 constexpr double kRubbleBounce = 0.75;    // a bounce keeps three quarters of the speed
 constexpr double kGravity = 0.03;
 
-constexpr int kPaletteStone = 22;         // (182, 173, 167)
-constexpr int kPaletteWall = 24;          // (84, 109, 126)
 
 double& rubble_size(Entity& e) { return e.dval[0]; }
 double& rubble_spin(Entity& e) { return e.dval[1]; }

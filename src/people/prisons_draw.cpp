@@ -31,10 +31,6 @@ constexpr int kRoofSteps = 8;
 constexpr int kRightSteps = 8;
 constexpr double kRoofEnd = 15.0;
 
-constexpr int kPaletteBlack = 0;         // (0, 0, 0)
-constexpr int kPaletteStone = 22;        // (182, 173, 167)
-constexpr int kPaletteDark = 23;         // (60, 66, 60)
-constexpr int kPaletteWall = 24;         // (84, 109, 126)
 
 struct Point {
     double across, up;
@@ -54,7 +50,7 @@ void fill4(Point a, Point b, Point c, Point d)
 void mound()
 {
     pen_step(kMoundOffset, 0);
-    pen_set_colour(palette[kPaletteDark]);
+    pen_set_colour(palette[kPaletteStoneDark]);
     draw_ngon_arc(kMoundRadius, 180, 3);
     pen_step(-2 * kMoundOffset, 0);
     pen_set_colour(palette[kPaletteStone]);
@@ -65,7 +61,7 @@ void closed_prison()
 {
     pen_set_colour(palette[kPaletteWall]);
     fill4({kWallLeft, 0}, {kWallLeft, kWallTop}, {kWallRight, kWallTop}, {kWallRight, 0});
-    pen_set_colour(palette[kPaletteDark]);
+    pen_set_colour(palette[kPaletteStoneDark]);
     fill4({kWallLeft, kWallTop - kRoofLine}, {kWallLeft, kWallTop}, {kWallRight, kWallTop},
           {kWallRight, kWallTop - kRoofLine});
     // The left edge: up the wall, then a strip's width across and back down.
@@ -158,7 +154,7 @@ void ruin_back(RuinOutline o)
 
 void ruin_front(RuinOutline o)
 {
-    pen_set_colour(palette[kPaletteDark]);
+    pen_set_colour(palette[kPaletteStoneDark]);
     for (int i = 1; i < o.left_count; ++i) {
         Point a = o.left[i - 1];
         Point b = o.left[i];
@@ -168,7 +164,7 @@ void ruin_front(RuinOutline o)
     for (int i = 1; i <= kRoofSteps; ++i) {
         Point a = o.roof[i - 1];
         Point b = o.roof[i];
-        pen_set_colour(palette[b.up > a.up ? kPaletteDark : kPaletteStone]);
+        pen_set_colour(palette[b.up > a.up ? kPaletteStoneDark : kPaletteStone]);
         fill4({a.across + kFace, a.up}, a, b, {b.across + kFace, b.up});
     }
     RuinDice& r = o.dice;

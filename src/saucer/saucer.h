@@ -41,10 +41,6 @@ constexpr int kSaucerGearDown = 75;
 // Damage levels: the third hit starts the explosion; the first explosion burst destroys it.
 constexpr int kSaucerDying = 3;
 constexpr int kSaucerDestroyed = 4;
-// Palette entry (48, 48, 64): the lower hull, and the shards it breaks into.
-constexpr int kSaucerHullColour = 34;
-// Palette entry (128, 0, 128): the dome, whose pieces fly off at the second hit.
-constexpr int kSaucerDomeColour = 30;
 // The auto-zoom's rate for a fresh saucer: a slow drift back in.
 constexpr double kZoomRateStart = -0.00025;
 

@@ -38,8 +38,8 @@ struct HitShards {
 };
 
 constexpr HitShards kHitShards[] = {
-    {.colour = kSaucerHullColour, .speed = 5, .count = 7, .two_tone = 9},   // damage 1
-    {.colour = kSaucerDomeColour, .speed = 6, .count = 10, .two_tone = 5},  // damage 2
+    {.colour = kPaletteSaucerHull, .speed = 5, .count = 7, .two_tone = 9},   // damage 1
+    {.colour = kPaletteSaucerDome, .speed = 6, .count = 10, .two_tone = 5},  // damage 2
 };
 static_assert(sizeof(kHitShards) / sizeof(kHitShards[0]) == kSaucerDying - 1,
               "one row per hit before the last");
@@ -52,7 +52,7 @@ void explosion_burst()
     double px = 0;
     double py = 0;
     saucer_random_point(heading, distance, &px, &py);
-    fx_shards(px, py, 7, 360, 8, palette[kSaucerHullColour], 5);
+    fx_shards(px, py, 7, 360, 8, palette[kPaletteSaucerHull], 5);
     fx_shards_orange_green(px, py, 7, 360, 10, 5);
     fx_smoke_purple(px, py, 1, 4, 3, LAYER_FRONT);
     fx_hit(px, py, 2, LAYER_FRONT);

@@ -17,13 +17,6 @@
 namespace {
 
 // The saucer's own palette entries.
-constexpr int kPaletteWhite = 28;        // (255, 255, 255)
-constexpr int kPaletteGlint = 29;        // (255, 128, 255)
-constexpr int kPaletteDomeShade = 31;    // (64, 0, 64)
-constexpr int kPaletteUpperBand = 32;    // (176, 176, 208)
-constexpr int kPaletteRim = 33;          // (224, 224, 255)
-constexpr int kPaletteRamp = 35;         // (12, 12, 16)
-constexpr int kPaletteLeg = 38;          // (22, 22, 26)
 
 constexpr double kRampFull = 50.0;
 constexpr int kGearHousingTicks = 10;    // the strut's housing opens over the first ticks of gear
@@ -56,7 +49,7 @@ void fill_from_home(const double (*points)[2], int count, int colour)
 void foot_light()
 {
     int dark = game_clock & (saucer.landed ? 16 : 8);
-    pen_set_colour(palette[dark ? kPaletteLeg : kPaletteWhite]);
+    pen_set_colour(palette[dark ? kPaletteSaucerLeg : kPaletteSaucerWhite]);
     draw_ngon(1.0, 6);
 }
 
@@ -74,15 +67,15 @@ void vanishing_burst()
 void dome()
 {
     pen_forward(5);
-    pen_set_colour(palette[kSaucerDomeColour]);
+    pen_set_colour(palette[kPaletteSaucerDome]);
     draw_ngon_arc(8, 180, 8);
-    pen_set_colour(palette[kPaletteDomeShade]);
+    pen_set_colour(palette[kPaletteSaucerDomeShade]);
     draw_ngon_arc(6, 180, 8);
     pen_set_heading(kGlintHeading);
     pen_forward(6.5);
-    pen_set_colour(palette[kPaletteGlint]);
+    pen_set_colour(palette[kPaletteSaucerGlint]);
     draw_ngon(1.0, 6);
-    pen_set_colour(palette[kPaletteWhite]);
+    pen_set_colour(palette[kPaletteSaucerWhite]);
     draw_ngon(0.75, 6);
 }
 
@@ -97,7 +90,7 @@ void side_leg(double s)
     pen_step(8 * s, saucer.sink - 2);
     pen_turn(260 * s);
     pen_turn_back(130 * s * g);
-    pen_set_colour(palette[kPaletteLeg]);
+    pen_set_colour(palette[kPaletteSaucerLeg]);
     draw_box(1.25, 7.5, 1.25);
     pen_forward(7.5);
     double knee = std::fmin(std::fmax(170 * g + 180, 0.0), 350.0);
@@ -112,7 +105,7 @@ void ramp()
     double r = saucer.ramp / kRampFull;
     pen_return_home();
     pen_turn(180);
-    pen_set_colour(palette[kPaletteRamp]);
+    pen_set_colour(palette[kPaletteSaucerRamp]);
     draw_box(10, 12 * r, 5);
 }
 
@@ -188,7 +181,7 @@ void saucer_draw()
         vanishing_burst();
     if (saucer.damage < 2)
         dome();   // a saucer hit twice has lost its dome
-    fill_from_home(kUpperBand, 4, palette[kPaletteUpperBand]);
+    fill_from_home(kUpperBand, 4, palette[kPaletteSaucerUpperBand]);
     if (saucer.gear > 0) {
         pen_push();
         side_leg(-1);
@@ -196,8 +189,8 @@ void saucer_draw()
         ramp();
         pen_pop();
     }
-    fill_from_home(kLowerHull, 3, palette[kSaucerHullColour]);
-    fill_from_home(kRim, 4, palette[kPaletteRim]);
+    fill_from_home(kLowerHull, 3, palette[kPaletteSaucerHull]);
+    fill_from_home(kRim, 4, palette[kPaletteSaucerRim]);
     if (saucer.gear > 0)
         central_strut();
     pen_return_home();

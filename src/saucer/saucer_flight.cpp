@@ -168,7 +168,7 @@ void relax_tilt()
 void crash_effects()
 {
     const double x = saucer.x;
-    fx_shards(x, kSaucerGroundLine, 7, 360, 8, palette[kSaucerHullColour], 8);
+    fx_shards(x, kSaucerGroundLine, 7, 360, 8, palette[kPaletteSaucerHull], 8);
     fx_shards_orange_green(x, kSaucerGroundLine, 5, 360, 7, 5);
     fx_hit(x, kSaucerGroundLine, 1.5, LAYER_FRONT);
     fx_scorch(x, kSaucerGroundLine, 2.0, LAYER_MID);

@@ -59,8 +59,6 @@ constexpr double kShotHalfWidth = 2.0;
 constexpr double kBottomShotFrontScale = 1.3;
 constexpr double kBottomShotGrowth = 1.75;
 
-constexpr int kPaletteShotBlue = 39;    // (0, 0, 255)
-constexpr int kPaletteShotGreen = 40;   // (0, 255, 0)
 
 void play_at(Sample sample, double x) { sound_play_at(sample, 1.0f, x, 1000, 0); }
 

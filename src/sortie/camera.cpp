@@ -17,8 +17,6 @@ constexpr double kZoomMax = 7.0;       // 7 x 640 = 4480: the whole world in vie
 
 // The sky flashes in six-tick cycles: three ticks magenta, three orange.
 constexpr int kFlashCycle = 6;
-constexpr int kFlashMagenta = 7;
-constexpr int kFlashOrange = 10;
 
 }  // namespace
 
@@ -66,7 +64,7 @@ void scene_colour(int i)
     if (flash_timer == 0)
         pen_set_colour(palette[i]);
     else if (flash_timer % kFlashCycle < kFlashCycle / 2)
-        pen_set_colour(palette[kFlashMagenta]);
+        pen_set_colour(palette[kPaletteMagenta]);
     else
-        pen_set_colour(palette[kFlashOrange]);
+        pen_set_colour(palette[kPaletteOrange]);
 }

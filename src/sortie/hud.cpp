@@ -11,7 +11,6 @@
 #include "people/people.h"
 #include "saucer/saucer.h"
 #include "shell/shell.h"
-#include "sortie/hud_colours.h"
 #include "sortie/palette.h"
 #include "sortie/scoring.h"
 
@@ -43,8 +42,8 @@ int counter_colour(HudCounter& c, int value, bool bad_news)
         c.lit_until = now + kLitTicks;
     }
     if (now < c.lit_until)
-        return bad_news ? kHudRed : kHudBlue;
-    return kHudSteady;
+        return bad_news ? kPaletteRed : kPaletteBlue;
+    return kPaletteMint;
 }
 
 void counter_draw(double column, HudCounterId id, const char* glyph, int value, bool bad_news)
@@ -60,7 +59,7 @@ void score_draw()
 {
     char text[kScoreTextSize];
     std::snprintf(text, sizeof text, "%5d", score);
-    pen_set_colour(palette[kHudWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     pen_move_to(kScoreColumn * view_w, kBaselineRow * view_h);
     pen_set_heading(0.0);
     text_draw_aligned(kTrue, kTrue, text);

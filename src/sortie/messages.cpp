@@ -5,7 +5,6 @@
 #include "gfx/text.h"
 #include "gfx/view.h"
 #include "shell/shell.h"
-#include "sortie/hud_colours.h"
 #include "sortie/palette.h"
 #include "sortie/scoring.h"
 
@@ -41,7 +40,7 @@ void message_draw()
     }
     if (message.hold == 0)
         return;
-    pen_set_colour(palette[kHudWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     const double saved_scale = pen_scale();
     pen_set_scale(view_w * kTextSizeToScale * message.scale);
     pen_push();

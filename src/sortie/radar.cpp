@@ -11,7 +11,6 @@
 #include "saucer/saucer.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "sortie/hud_colours.h"
 #include "sortie/palette.h"
 #include "world/world.h"
 
@@ -59,7 +58,7 @@ void installation_blips()
         double x = 0.0, turret = 0.0;
         int is_sam = 0;
         if (emplacement_radar(i, &x, &turret, &is_sam))
-            blip(radar_x(x), radar_ground(), turret + 90.0, is_sam ? kHudGreen : kHudYellow, kInstallationBlip);
+            blip(radar_x(x), radar_ground(), turret + 90.0, is_sam ? kPaletteGreen : kPaletteYellow, kInstallationBlip);
     }
 }
 
@@ -67,7 +66,7 @@ void chopper_blip()
 {
     double x = 0.0, y = 0.0, angle = 0.0;
     if (chopper_radar(&x, &y, &angle))
-        blip(radar_x(x), radar_y(y), angle - 90.0, kHudRed, kCraftBlip);
+        blip(radar_x(x), radar_y(y), angle - 90.0, kPaletteRed, kCraftBlip);
 }
 
 // A jet facing left is drawn mirrored left-right.
@@ -80,7 +79,7 @@ void jet_blips()
         if (!jet_radar(i, &x, &y, &angle, &facing_left))
             continue;
         pen_set_mirror_x(facing_left);
-        blip(radar_x(x), radar_y(y), 180.0 - angle, kHudBlue, kCraftBlip);
+        blip(radar_x(x), radar_y(y), 180.0 - angle, kPaletteBlue, kCraftBlip);
         pen.mirror_x = saved_mirror;
     }
 }
@@ -89,7 +88,7 @@ void tank_blip()
 {
     double x = 0.0;
     if (tank_radar(&x))
-        blip(radar_x(x), radar_ground(), 90.0, kHudCyan, kCraftBlip);
+        blip(radar_x(x), radar_ground(), 90.0, kPaletteCyan, kCraftBlip);
 }
 
 // A diamond on its tip, turned with the saucer's tilt.
@@ -97,7 +96,7 @@ void saucer_blip()
 {
     if ((game_clock & kBlinkBit) == 0 || saucer.exit_phase > kLastVisibleExitPhase)
         return;
-    pen_set_colour(palette[kHudWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     pen_move_to(radar_x(saucer.x), radar_y(saucer.y));
     pen_set_heading(saucer.tilt);
     pen_step(0.0, -16.0);
@@ -118,7 +117,7 @@ void spare_saucers()
     pen_move_to(kSpareColumn * view_w, kSpareRow * view_h);
     pen_set_heading(0.0);
     pen_push();
-    pen_set_colour(palette[kHudWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     for (int i = 0; i < spares; ++i) {
         poly_begin();
         pen_step(-kSpareHalfWidth, -kSpareHalfHeight);
@@ -131,7 +130,7 @@ void spare_saucers()
     }
     pen_pop();
     pen_step(0.0, -kDomeDrop);
-    pen_set_colour(palette[kHudPurple]);
+    pen_set_colour(palette[kPalettePurple]);
     for (int i = 0; i < spares; ++i) {
         draw_ngon_arc(kDomeRadius, 180.0, kTriangle);
         pen_step(-kSpareSpacing, 0.0);

@@ -10,7 +10,6 @@
 #include "saucer/saucer.h"
 #include "shell/shell.h"
 #include "sortie/game_screen.h"
-#include "sortie/hud_colours.h"
 #include "sortie/palette.h"
 #include "sound/sound.h"
 
@@ -104,10 +103,10 @@ void tally_advance()
 void results_draw()
 {
     char text[kTallyTextSize];
-    pen_set_colour(palette[kHudCyan]);
+    pen_set_colour(palette[kPaletteCyan]);
     line_draw(kHeadingRow, "* results *", kHeadingSize);
 
-    pen_set_colour(palette[kHudWhite]);
+    pen_set_colour(palette[kPaletteWhite]);
     if (tally_step >= 2) {
         tally_line_format(text, kTallyTextSize, "accuracy", accuracy_points());
         line_draw(kAccuracyRow, text, kLineSize);
@@ -123,11 +122,11 @@ void results_draw()
     if (tally_step >= 5) {
         const bool lit = (game_clock & kBlinkBit) != 0;
         if (end_bonus != 0) {
-            pen_set_colour(palette[lit ? kHudYellow : kHudBlack]);
+            pen_set_colour(palette[lit ? kPaletteYellow : kPaletteBlack]);
             tally_bonus_format(text, kTallyTextSize, end_bonus);
             line_draw(kBonusRow, text, kHeadingSize);
         } else {
-            pen_set_colour(palette[lit ? kHudRed : kHudBlack]);
+            pen_set_colour(palette[lit ? kPaletteRed : kPaletteBlack]);
             line_draw(kBonusRow, "NO BONUS", kHeadingSize);
         }
     }

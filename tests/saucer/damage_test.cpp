@@ -74,7 +74,7 @@ TEST_F(Damage, EachHitBreaksOffItsOwnPieces)
         int shards, two_tone;
     };
     const Case cases[] = {
-        {0, SFX_SAUCEHIT, kSaucerHullColour, 7, 9},
+        {0, SFX_SAUCEHIT, kPaletteSaucerHull, 7, 9},
         {1, SFX_HIT2, 30, 10, 5},   // entry 30 (128, 0, 128): the dome goes
         {2, SFX_HIT2, 0, 0, 0},     // the third hit: no shards, the explosion follows
     };

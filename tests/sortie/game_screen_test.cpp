@@ -447,7 +447,7 @@ TEST_F(GameScreen, BackAndMiddlePoolsGoUnderTheSaucerAndTheFrontPoolOverItsShots
     EXPECT_EQ(painted[0].layer, LAYER_BACK);
     EXPECT_EQ(painted[1].layer, LAYER_MID);
     EXPECT_EQ(painted[2].layer, LAYER_FRONT);
-    const int saucer_first = first_poly_of(palette[kSaucerDomeColour]);
+    const int saucer_first = first_poly_of(palette[kPaletteSaucerDome]);
     const int shot = first_poly_of(palette[40]);   // a new shot is green
     ASSERT_GE(saucer_first, 0);
     ASSERT_GE(shot, 0);

@@ -93,7 +93,7 @@ void scene_burst()
     const double air_x = near_saucer_x();
     const double air_y = rng_range(&scene_seed, kAirTop, kAirBottom);
     fx_hit(air_x, air_y, 2.0, LAYER_FRONT);
-    fx_shards(air_x, air_y, 3.0, 360.0, 4.0, palette[kSaucerHullColour], kShardCount);
+    fx_shards(air_x, air_y, 3.0, 360.0, 4.0, palette[kPaletteSaucerHull], kShardCount);
 
     fx_dirt_burst_big(near_saucer_x(), kGroundY, 1.5, LAYER_FRONT);
 
