@@ -10,8 +10,6 @@
 
 namespace {
 
-// Palette entries.
-
 constexpr double kRotorA = 10.0;   // up the mast
 constexpr double kRotorB = 15.0;
 constexpr double kBladeLength = 30.0;

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Palette entries.
-
 constexpr double kJetScale = 1.37;
 constexpr double kFlameScale = 1.5;
 constexpr double kCanopyGlintSize = 0.6;

@@ -16,8 +16,6 @@
 
 namespace {
 
-// The saucer's own palette entries.
-
 constexpr double kRampFull = 50.0;
 constexpr int kGearHousingTicks = 10;    // the strut's housing opens over the first ticks of gear
 constexpr double kGlintHeading = -35.0;  // the glint stays up and to the left at any tilt
