@@ -8,8 +8,6 @@
 . "$E2E_LIB"
 
 SKY="0,128,255"
-FPS="64,255,128"        # the frame counter's colour
-FPS_AREA="160x26+240+450"   # around the counter, centred at the bottom of the 640x480 view
 
 e2e_start_x
 e2e_start_wm "$E2E_WM"
@@ -20,14 +18,6 @@ GAME=""
 game_shot()
 {
     xwd -id "$GAME" -silent | convert xwd:- "png:$1" 2>/dev/null
-}
-
-# "shown" or "hidden": whether the frame counter is on the picture of FILE.
-counter_in()
-{
-    local n
-    n=$(e2e_count_colours "$1" "$FPS_AREA" "$FPS")
-    [ "$n" -ge 20 ] && echo shown || echo hidden
 }
 
 # Succeeds when the game's picture is on show in MODE (window or full) with the counter in
@@ -46,7 +36,7 @@ showing()
     sky=$(e2e_count_colours "$shot" 640x480+0+0 "$SKY")
     [ "$sky" -ge 20000 ] || { E2E_WHY="$sky sky pixels: the game is not on show"; return 1; }
     local counter
-    counter=$(counter_in "$shot")
+    counter=$(e2e_counter_in "$shot")
     [ "$counter" = "$want" ] || { E2E_WHY="the frame counter is $counter"; return 1; }
     # The focus is the game's: the drawing window itself or the managed window around it.
     local focus

@@ -8,8 +8,9 @@
 # Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
 # e2e_cleanup runs on exit whatever happens):
 #   e2e_start_x                 start Xvfb on a free display (1024x768x24) and export DISPLAY
-#   e2e_make_run_dir            make a temporary run directory holding sfx/ and a private HOME,
-#                               and cd into it ($E2E_RUN_DIR, $E2E_HOME); a test may put a
+#   e2e_make_run_dir            make a temporary run directory holding sfx/, a private HOME and
+#                               shots/ for the helpers' screenshots, and cd into it
+#                               ($E2E_RUN_DIR, $E2E_HOME, $E2E_SHOTS); a test may put a
 #                               vorplex.cfg or $E2E_HOME/.asoundrc there before launching
 #   e2e_capture_sound           make ALSA's file plugin the game's sound card (in $E2E_HOME's
 #                               .asoundrc, before e2e_launch): the mixed output is recorded raw
@@ -79,6 +80,9 @@
 #   e2e_game_window             print the library's drawing window: inside the managed window in
 #                               a window, inside the library's own full-screen window otherwise
 #   e2e_window_shown            true while the managed window is mapped and viewable
+#   e2e_counter_in FILE         print "shown" or "hidden": the frame counter on a screenshot
+#   e2e_keys_taken              on the title or game screen: type F and wait until the frame
+#                               counter comes or goes; every key typed before has been taken
 #   e2e_fail MESSAGE            report a failure and end the script
 #   e2e_pass MESSAGE            report success and end the script (status 0)
 #
@@ -103,6 +107,7 @@ E2E_WIN=""
 E2E_STATUS=""
 E2E_RUN_DIR=""
 E2E_HOME=""
+E2E_SHOTS=""
 E2E_CAPTURE=""
 E2E_NAME=$(basename "${0%.sh}")
 
@@ -187,7 +192,8 @@ e2e_make_run_dir()
 {
     E2E_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_e2e.XXXXXX") || e2e_fail "mktemp failed"
     E2E_HOME="$E2E_RUN_DIR/home"
-    mkdir -p "$E2E_HOME"
+    E2E_SHOTS="$E2E_RUN_DIR/shots"
+    mkdir -p "$E2E_HOME" "$E2E_SHOTS"
     ln -s "$VORPLEX_RUN_DIR/sfx" "$E2E_RUN_DIR/sfx"
     cd "$E2E_RUN_DIR" || e2e_fail "cannot enter $E2E_RUN_DIR"
 }
@@ -225,6 +231,7 @@ e2e_launch()
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
     HOME="$E2E_HOME" "$@" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
     E2E_PID=$!
+    E2E_COUNTER=hidden
 }
 
 e2e_wait_window()
@@ -236,7 +243,7 @@ e2e_wait_window()
         head -n 1)
     [ -n "$E2E_WIN" ] || e2e_fail "no game window within $seconds s"
     # Keys typed through XTEST go to the focused window.
-    xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus "$E2E_WIN"
+    timeout 10 xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus "$E2E_WIN"
 }
 
 e2e_window_size()
@@ -262,7 +269,7 @@ e2e_frame_in()
 e2e_expect_frame()
 {
     e2e_wait_until "$E2E_DEADLINE" "a frame in ${1:-the window}" \
-        e2e_shot_shows "$E2E_RUN_DIR/frame.png" e2e_frame_in
+        e2e_shot_shows "$E2E_SHOTS/frame.png" e2e_frame_in
 }
 
 e2e_key() { xdotool key --delay 60 "$@" || e2e_fail "xdotool key $*"; }
@@ -302,26 +309,26 @@ e2e_end_intro()
     # The title's first frames mean it reads keys.
     e2e_expect_frame "the title"
     e2e_key a
-    e2e_wait_until "$E2E_DEADLINE" "the title menu" e2e_shot_shows "$E2E_RUN_DIR/title.png" e2e_menu_in
+    e2e_wait_until "$E2E_DEADLINE" "the title menu" e2e_shot_shows "$E2E_SHOTS/title.png" e2e_menu_in
 }
 
 e2e_start_game_from_title()
 {
     e2e_end_intro
     e2e_key Return
-    e2e_wait_until "$E2E_DEADLINE" "the game in play" e2e_shot_shows "$E2E_RUN_DIR/play.png" e2e_play_in
+    e2e_wait_until "$E2E_DEADLINE" "the game in play" e2e_shot_shows "$E2E_SHOTS/play.png" e2e_play_in
 }
 
 # Waits until the first sortie's message has gone from the middle of the view.
 e2e_wait_message_gone()
 {
     e2e_wait_until "$E2E_DEADLINE" "the end of the sortie's message" \
-        e2e_shot_shows "$E2E_RUN_DIR/message.png" e2e_no_message_in
+        e2e_shot_shows "$E2E_SHOTS/message.png" e2e_no_message_in
 }
 
 e2e_on_score_table()
 {
-    local shot="$E2E_RUN_DIR/table.png"
+    local shot="$E2E_SHOTS/table.png"
     e2e_screenshot "$shot"
     [ "$(e2e_pixel "$shot" 2 2)" = "0,0,64" ]
 }
@@ -334,7 +341,7 @@ e2e_rescued_since()
 {
     e2e_key shift+r
     sleep 0.5
-    [ "$(e2e_counters "$E2E_RUN_DIR/after.png")" != "$(cat "$1")" ] ||
+    [ "$(e2e_counters "$E2E_SHOTS/after.png")" != "$(cat "$1")" ] ||
         { E2E_WHY="the people counters did not change"; return 1; }
 }
 
@@ -343,9 +350,9 @@ e2e_win_to_score_table()
     e2e_start_game_from_title
     # The debug key is D held while R is typed: D stays down until the counters show everybody
     # saved, however long the game takes to read the key.
-    e2e_counters "$E2E_RUN_DIR/before.png" >"$E2E_RUN_DIR/counters"
+    e2e_counters "$E2E_SHOTS/before.png" >"$E2E_SHOTS/counters"
     e2e_keydown d
-    e2e_wait_until "$E2E_DEADLINE" "the rescue key" e2e_rescued_since "$E2E_RUN_DIR/counters"
+    e2e_wait_until "$E2E_DEADLINE" "the rescue key" e2e_rescued_since "$E2E_SHOTS/counters"
     e2e_keyup d
     # The departure, the verdict and the tally run their course without a key: a Return too
     # many would end the initials' entry on the high-score screen.
@@ -508,7 +515,9 @@ e2e_wait_until()
     E2E_WHY=""
     until "$@"; do
         if [ -n "$E2E_PID" ] && ! e2e_running; then
-            e2e_fail "the game ended while waiting for $what${E2E_WHY:+ ($E2E_WHY)}"
+            wait "$E2E_PID" && E2E_STATUS=0 || E2E_STATUS=$?
+            E2E_PID=""
+            e2e_fail "the game ended (status $E2E_STATUS) while waiting for $what${E2E_WHY:+ ($E2E_WHY)}"
         fi
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$what: not within $seconds s${E2E_WHY:+ ($E2E_WHY)}"
         sleep 0.2
@@ -519,7 +528,9 @@ e2e_shot_shows()
 {
     local file=$1 check=$2
     shift 2
-    e2e_screenshot "$file"
+    # The window may be between two modes: that is one more try, not a failure.
+    xwd -id "$E2E_WIN" -silent 2>/dev/null | convert xwd:- "png:$file" 2>/dev/null ||
+        { E2E_WHY="no screenshot of window $E2E_WIN"; return 1; }
     "$check" "$file" "$@"
 }
 
@@ -558,3 +569,31 @@ e2e_game_window()
 }
 
 e2e_window_shown() { xwininfo -id "$E2E_WIN" 2>/dev/null | grep -q 'IsViewable'; }
+
+E2E_FPS="64,255,128"              # the frame counter's colour
+E2E_FPS_AREA="160x26+240+450"     # around the counter, at the bottom of the 640x480 view
+
+# Prints "shown" or "hidden": whether the frame counter is on the screenshot FILE.
+e2e_counter_in()
+{
+    local n
+    n=$(e2e_count_colours "$1" "$E2E_FPS_AREA" "$E2E_FPS")
+    [ "$n" -ge 20 ] && echo shown || echo hidden
+}
+
+e2e_counter_is()
+{
+    [ "$(e2e_counter_in "$1")" = "$2" ] || { E2E_WHY="the frame counter is not $2"; return 1; }
+}
+
+# On the title or the game screen: presses F and waits until the frame counter comes or goes.
+# Keys are taken in order, so every key typed before F has then been taken too. The counter
+# starts hidden at every launch.
+E2E_COUNTER=hidden
+e2e_keys_taken()
+{
+    E2E_COUNTER=$([ "$E2E_COUNTER" = hidden ] && echo shown || echo hidden)
+    e2e_key f
+    e2e_wait_until "$E2E_DEADLINE" "the keys taken (F: the frame counter $E2E_COUNTER)" \
+        e2e_shot_shows "$E2E_SHOTS/counter.png" e2e_counter_is "$E2E_COUNTER"
+}
