@@ -101,6 +101,7 @@ E2E_DEADLINE=${E2E_DEADLINE:-60}
 
 E2E_XVFB_PID=""
 E2E_WM_PID=""
+E2E_WM_HOME=""
 E2E_PID=""
 E2E_WHY=""
 E2E_WIN=""
@@ -145,6 +146,7 @@ e2e_cleanup()
     fi
     cd /
     [ -n "$E2E_RUN_DIR" ] && rm -rf "$E2E_RUN_DIR"
+    [ -n "$E2E_WM_HOME" ] && rm -rf "$E2E_WM_HOME"
     return 0
 }
 trap e2e_cleanup EXIT
@@ -538,9 +540,19 @@ e2e_start_wm()
 {
     command -v "$1" >/dev/null || e2e_fail "$1 is not installed (tools/install_deps.sh test)"
     command -v wmctrl >/dev/null || e2e_fail "wmctrl is not installed (tools/install_deps.sh test)"
+    # A home of its own, so that the manager neither reads nor writes the user's settings.
+    E2E_WM_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_wm.XXXXXX") || e2e_fail "mktemp failed"
     case "$1" in
-        openbox) openbox --sm-disable >/dev/null 2>&1 & ;;
-        *) "$1" >/dev/null 2>&1 & ;;
+        openbox) HOME="$E2E_WM_HOME" openbox --sm-disable >/dev/null 2>&1 & ;;
+        fluxbox)
+            # Without a background: its wallpaper setter fails on Xvfb and says so in a window
+            # that takes the focus from the game.
+            mkdir -p "$E2E_WM_HOME/.fluxbox"
+            echo "background: none" >"$E2E_WM_HOME/.fluxbox/overlay"
+            echo "session.styleOverlay: $E2E_WM_HOME/.fluxbox/overlay" >"$E2E_WM_HOME/.fluxbox/init"
+            HOME="$E2E_WM_HOME" fluxbox -rc "$E2E_WM_HOME/.fluxbox/init" >/dev/null 2>&1 &
+            ;;
+        *) HOME="$E2E_WM_HOME" "$1" >/dev/null 2>&1 & ;;
     esac
     E2E_WM_PID=$!
     e2e_wait_until "$E2E_DEADLINE" "$1 running" e2e_wm_named
