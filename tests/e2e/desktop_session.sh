@@ -1,8 +1,10 @@
 # The game under a real window manager ($E2E_WM), sourced by the shell_desktop_*_e2e.sh scripts.
 #
-# In a game: Alt+Enter to full screen and back ten times in a row; after every change the
-# game's picture is on show and a key reaches it (F switches the frame counter at the bottom on
-# and off). Then the video menu's window/full-screen line with Apply, there and back; the
+# In a game, under the pause menu (the world stands still, so that however long the test takes
+# on a busy machine no enemy ends the game): Alt+Enter to full screen and back ten times in a
+# row; after every change the game's picture is on show and a key reaches it (F switches the
+# frame counter at the bottom on and off, under the menu too). Then the video menu's
+# window/full-screen line with Apply, there and back; the
 # window minimised and restored; and the manager's own close, which ends the game through the
 # normal shutdown with both files saved. Last, a start in full screen from the settings file.
 . "$E2E_LIB"
@@ -59,6 +61,8 @@ e2e_wait_window
 GAME=$(e2e_game_window)
 [ -n "$GAME" ] || e2e_fail "no drawing window inside the game's window"
 e2e_start_game_from_title
+e2e_key Escape
+e2e_wait_until "$E2E_DEADLINE" "the pause menu" e2e_shot_shows "$E2E_RUN_DIR/pause.png" e2e_menu_in
 
 flip() { [ "$1" = shown ] && echo hidden || echo shown; }
 
@@ -75,7 +79,7 @@ for round in $(seq 10); do
 done
 
 # The video menu, from the pause menu: the window line switched, then Apply (five lines down).
-e2e_key Escape Down Down Down Return
+e2e_key Down Down Down Return
 e2e_key Right Down Down Down Down Down Return
 e2e_wait_until "$E2E_DEADLINE" "Apply: full screen" showing full "$counter"
 counter=$(flip "$counter")

@@ -21,6 +21,11 @@ e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
 e2e_start_game_from_title
+# Immune (D held while I is typed), so that however slowly the test runs no enemy ends the flight.
+e2e_keydown d
+e2e_key shift+i
+sleep 1
+e2e_keyup d
 e2e_wait_message_gone
 
 # Takes a screenshot named NAME in the run directory and prints its path.
