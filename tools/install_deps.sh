@@ -5,7 +5,9 @@ set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
 # clang and its runtime libraries build the fuzz targets that the tests run briefly.
-test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-dev)
+# openbox and fluxbox: the window managers the desktop tests run the game under; wmctrl drives them.
+test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-dev
+  openbox fluxbox wmctrl)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

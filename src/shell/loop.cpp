@@ -110,6 +110,8 @@ void loop_present()
 
 void loop_pass(Loop& loop)
 {
+    // Before the switched-out test: a mode change may have left the game switched out.
+    video_keep_in_front();
     if (switched_out.load(std::memory_order_relaxed)) {
         rest(kSwitchedOutRestMs);
         return;

@@ -5,6 +5,7 @@
 #include "gfx/view.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/window_front.h"
 #include "sortie/palette.h"
 #include "sound/sound.h"
 
@@ -93,14 +94,11 @@ void switch_out_callback()
 }
 END_OF_FUNCTION(switch_out_callback)
 
-void switch_in_callback()
-{
-    // The flag is cleared only after the rebuild, so no frame is drawn with half a table.
-    palette_build();
-    set_volume(sound_master_volume(), 0);
-    switched_out.store(0, std::memory_order_relaxed);
-}
+void switch_in_callback() { display_switch_resume(); }
 END_OF_FUNCTION(switch_in_callback)
+
+// Follows the last mode change until the window holds the keyboard.
+FrontWatch front_watch{};
 
 }  // namespace
 
@@ -135,6 +133,8 @@ int video_set_mode()
     size.last_good = size.value;
     depth.last_good = depth.value;
     display_switch_setup();
+    front_watch = front_watch_started(tick_counter.load(std::memory_order_relaxed));
+    window_front_take();
     return kTrue;
 }
 
@@ -162,4 +162,30 @@ void display_switch_setup()
         set_display_switch_mode(SWITCH_BACKAMNESIA);
     set_display_switch_callback(SWITCH_OUT, switch_out_callback);
     set_display_switch_callback(SWITCH_IN, switch_in_callback);
+}
+
+void display_switch_resume()
+{
+    // The flag is cleared only after the rebuild, so no frame is drawn with half a table.
+    palette_build();
+    set_volume(sound_master_volume(), 0);
+    switched_out.store(0, std::memory_order_relaxed);
+}
+
+void video_keep_in_front()
+{
+    const uint32_t now = tick_counter.load(std::memory_order_relaxed);
+    if (!front_watch_due(front_watch, now))
+        return;
+    const bool switched = switched_out.load(std::memory_order_relaxed) != 0;
+    switch (front_watch_step(front_watch, now, window_front_has_focus(), switched)) {
+    case FRONT_TAKE:
+        window_front_take();
+        break;
+    case FRONT_RESUME:
+        display_switch_resume();
+        break;
+    case FRONT_NOTHING:
+        break;
+    }
 }

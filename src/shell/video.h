@@ -19,3 +19,9 @@ int video_set_mode();
 void video_release_pages();
 // Keeps the program running in the background and installs the display-switch callbacks.
 void display_switch_setup();
+// What the return to the display does: the colour table rebuilt (and the 8-bit palette with
+// it), the volume back, and the game running again.
+void display_switch_resume();
+// Called every pass of the main loop: for a while after a mode change, keeps the game's window
+// in front and holding the keyboard, and lets the game go on once it is.
+void video_keep_in_front();

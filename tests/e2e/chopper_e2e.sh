@@ -17,8 +17,6 @@ e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
 e2e_start_game_from_title
-sleep 3
-e2e_running || e2e_fail "the game ended on its own"
 
 # Takes a screenshot named NAME in the run directory and prints its path.
 shoot()
@@ -41,30 +39,29 @@ before=$(shoot before)
 red_before=$(radar_red "$before")
 [ "$red_before" -eq 0 ] || e2e_fail "$red_before red pixels on the radar before the alert"
 
+# D is held a whole second: the game must be reading it when the A comes in, however slowly it
+# runs.
 e2e_keydown d
-sleep 0.2
 e2e_key shift+a
-sleep 0.2
+sleep 1
 e2e_keyup d
+alerted=$SECONDS
 
-# Five seconds into the 10-second spin-up the chopper is still in its hangar.
-sleep 5
+# The spin-up takes 10 s of play, and play never runs faster than the clock: a picture taken
+# within 9 s of the key shows the chopper still in its hangar.
 spinning=$(shoot spinning)
+[ $((SECONDS - alerted)) -lt 9 ] || e2e_fail "the picture during the spin-up came too late to judge"
 red_spinning=$(radar_red "$spinning")
 [ "$red_spinning" -eq 0 ] || e2e_fail "a red blip on the radar while the chopper spins up"
 
-# Out of the hangar about half a second after the spin-up; allow for a slow machine.
-found=0
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 1
-    out=$(shoot "out_$attempt")
-    red=$(radar_red "$out")
-    if [ "$red" -ge 4 ]; then
-        found=1
-        break
-    fi
-done
-[ "$found" -eq 1 ] || e2e_fail "no red chopper blip on the radar 15 s after the alert key"
+# Out of the hangar about half a second after the spin-up.
+blip_in()
+{
+    red=$(radar_red "$1")
+    [ "$red" -ge 4 ] || { E2E_WHY="$red red pixels on the radar"; return 1; }
+}
+e2e_wait_until $((E2E_DEADLINE + 10)) "a red chopper blip on the radar after the alert key" \
+    e2e_shot_shows "$E2E_RUN_DIR/out.png" blip_in
 echo "chopper blip: $red red pixels on the radar strip"
 
 e2e_running || e2e_fail "the game ended during the test"

@@ -15,7 +15,7 @@ mkdir scores.save
 echo kept > scores.save/kept
 
 e2e_launch
-e2e_wait_window 15
+e2e_wait_window
 e2e_expect_window_size 640x480 "nothing of the damaged file is read: the default size"
 e2e_close_and_expect_exit_0
 
@@ -38,7 +38,7 @@ EXPECT
 
 # The good file is read the next time, with no word on stderr.
 e2e_launch
-e2e_wait_window 15
+e2e_wait_window
 e2e_close_and_expect_exit_0
 grep -q 'vorplex.cfg is' game.log && e2e_fail "a good vorplex.cfg was reported: $(grep 'vorplex.cfg is' game.log)"
 
@@ -46,7 +46,7 @@ grep -q 'vorplex.cfg is' game.log && e2e_fail "a good vorplex.cfg was reported: 
 rm -f vorplex.cfg vorplex.cfg.bad
 mkfifo vorplex.cfg
 e2e_launch
-e2e_wait_window 15
+e2e_wait_window
 e2e_close_and_expect_exit_0
 [ -p vorplex.cfg ] || e2e_fail "the pipe named vorplex.cfg was replaced"
 grep -q '^vorplex.cfg is not a readable file' game.log || e2e_fail "the skipped pipe was not reported"

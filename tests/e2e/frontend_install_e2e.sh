@@ -32,11 +32,10 @@ VORPLEX_BIN="$prefix/bin/vorplex"
 e2e_launch
 e2e_wait_window
 e2e_message_shown 1 && e2e_fail "the installed command showed a message (sounds not found?)"
-sleep 0.5
 e2e_expect_frame "the installed game's window"
 e2e_end_intro
 e2e_key Up Return   # "Quit"
-e2e_wait_exit 10
+e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit, expected 0"
 data="$E2E_HOME/.local/share/vorplex"
 [ -s "$data/vorplex.cfg" ] || e2e_fail "no vorplex.cfg in $data"

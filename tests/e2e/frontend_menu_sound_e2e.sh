@@ -10,22 +10,26 @@ e2e_capture_sound
 captured=$E2E_CAPTURE
 
 e2e_launch
-e2e_wait_window 15
+e2e_wait_window
 e2e_end_intro   # silently
-sleep 1.5
-[ -s "$captured" ] || e2e_fail "nothing was captured from the sound output"
+captured_some() { [ -s "$captured" ] || { E2E_WHY="the capture is empty"; return 1; }; }
+e2e_wait_until "$E2E_DEADLINE" "sound captured from the output" captured_some
 
+# A second of output before any key: silence.
 quiet_from=$(stat -c %s "$captured")
 sleep 1
 quiet_to=$(stat -c %s "$captured")
+[ "$quiet_to" -gt "$quiet_from" ] || e2e_fail "no output captured while the title ran"
 quiet=$(e2e_sound_spread "$quiet_from" $((quiet_to - quiet_from)))
 [ "$quiet" -le 100 ] || e2e_fail "the title is not silent before any key (spread $quiet)"
 
 e2e_key Down Down Up
-sleep 1
-beeps_to=$(stat -c %s "$captured")
-beeps=$(e2e_sound_spread "$quiet_to" $((beeps_to - quiet_to)))
-[ "$beeps" -gt 100 ] || e2e_fail "the menu's beeps were not heard (spread $beeps)"
+beeps_heard()
+{
+    beeps=$(e2e_sound_spread "$quiet_to" $(($(stat -c %s "$captured") - quiet_to)))
+    [ "$beeps" -gt 100 ] || { E2E_WHY="spread $beeps"; return 1; }
+}
+e2e_wait_until "$E2E_DEADLINE" "the menu's beeps" beeps_heard
 
-e2e_close_and_expect_exit_0 15
+e2e_close_and_expect_exit_0
 e2e_pass "silence on the title, then the menu's beeps (spread $quiet, then $beeps)"

@@ -32,10 +32,8 @@ e2e_start_x
 
 # "Quit", with the difficulty moved to "Mode: Hard" on the way.
 start
-e2e_key Down Right Up Up
-sleep 0.3
-e2e_key Return
-e2e_wait_exit 10
+e2e_key Down Right Up Up Return
+e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after Quit, expected 0"
 expect_files_written "Quit"
 [ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "difficulty saved as $(e2e_config_value difficulty), expected 2"
@@ -44,7 +42,7 @@ next_run
 # ESC on the Title menu.
 start
 e2e_key Escape
-e2e_wait_exit 10
+e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after ESC on the title, expected 0"
 expect_files_written "ESC"
 next_run

@@ -30,9 +30,8 @@ for damage in empty truncated altered garbage; do
     e2e_wait_window
     e2e_end_intro
     e2e_key h   # show a table
-    sleep 0.5
+    e2e_wait_until "$E2E_DEADLINE" "$damage: a table shown" e2e_on_score_table
     e2e_message_shown 1 && e2e_fail "$damage: a message"
-    e2e_on_score_table || e2e_fail "$damage: no table shown"
     e2e_close_and_expect_exit_0
     [ "$("$SCORES_TOOL" dump | grep -c -E ' (MKW 50000|DRV 25000|QAX 10000|HGF 5000|TBN 500) 0 0 0$')" = 20 ] ||
         e2e_fail "$damage: the tables saved are not the defaults"

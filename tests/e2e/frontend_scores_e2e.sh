@@ -16,11 +16,10 @@ e2e_launch
 e2e_wait_window
 e2e_win_to_score_table
 
-# Five letters: only three are kept; Return ends the entry.
-e2e_key k q x w v
-sleep 0.3
-e2e_key Return
-sleep 0.3
+# Five letters: only three are kept; Return ends the entry, and the title comes back.
+e2e_key k q x w v Return
+off_table() { ! e2e_on_score_table; }
+e2e_wait_until "$E2E_DEADLINE" "the title after the entry" off_table
 e2e_close_and_expect_exit_0
 "$SCORES_TOOL" dump | grep -qx '1 1 kqx 0 64 0 0' ||
     e2e_fail "the new entry is not in the table: $("$SCORES_TOOL" dump | head -n 6 | tail -n 5 | tr '\n' ';')"
@@ -30,8 +29,7 @@ e2e_launch
 e2e_wait_window
 e2e_end_intro
 e2e_key h
-sleep 0.5
-e2e_on_score_table || e2e_fail "H did not show a table on the title"
+e2e_wait_until "$E2E_DEADLINE" "a table on the title after H" e2e_on_score_table
 e2e_close_and_expect_exit_0
 "$SCORES_TOOL" dump | grep -qx '1 1 kqx 0 64 0 0' || e2e_fail "the entry was lost over the restart"
 "$SCORES_TOOL" dump | grep -qx '1 2 ZZZ 0 0 0 0' || e2e_fail "the old rank 1 did not move down"

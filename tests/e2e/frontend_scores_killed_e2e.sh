@@ -16,12 +16,8 @@ for point in open write rename; do
     e2e_launch env LD_PRELOAD="$FAULT_SHIM" VORPLEX_FAULT_STOP="$point" VORPLEX_FAULT_MARK="$mark"
     e2e_wait_window
     e2e_close_window
-    for i in $(seq 100); do
-        [ -e "$mark" ] && break
-        e2e_running || e2e_fail "$point: the game ended before it reached the score write"
-        sleep 0.1
-    done
-    [ -e "$mark" ] || e2e_fail "$point: the game never reached the score write"
+    stopped() { [ -e "$mark" ]; }
+    e2e_wait_until "$E2E_DEADLINE" "$point: the game stopped in the score write" stopped
     [ -e scores.save.tmp ] || e2e_fail "$point: stopped, but no temporary file is being written"
     kill -9 "$E2E_PID"
     e2e_wait_exit

@@ -28,40 +28,63 @@ shot()
     echo "$file"
 }
 
+# Succeeds when the name shows in the upper part of FILE with at least (or, with "less", fewer
+# than) $2 pixels.
+name_in()
+{
+    local n
+    n=$(name_pixels "$1")
+    if [ "${3:-}" = less ]; then
+        [ "$n" -lt "$2" ] || { E2E_WHY="$n pixels of the name"; return 1; }
+    else
+        [ "$n" -ge "$2" ] || { E2E_WHY="$n pixels of the name"; return 1; }
+    fi
+}
+
 e2e_start_x
 e2e_make_run_dir
 e2e_launch
 e2e_wait_window
+launched=${EPOCHREALTIME/./}
 e2e_expect_window_size 640x480
 
-sleep 0.6
-intro=$(shot intro)
-n=$(name_pixels "$intro")
-[ "$n" -ge 300 ] || e2e_fail "no name in the upper part during the intro ($n pixels)"
-[ "$(e2e_count_colours "$intro" 640x480+0+0 "$MENU_ITEM")" -lt 50 ] ||
-    e2e_fail "the menu is shown during the intro"
+# The intro lasts 160 ticks from about when the window shows, and play never runs faster than
+# the clock: a picture taken within a second of finding the window (which takes up to half a
+# second itself) shows no menu yet.
+intro="$E2E_RUN_DIR/intro.png"
+e2e_wait_until "$E2E_DEADLINE" "the name during the intro" e2e_shot_shows "$intro" name_in 300
+intro_ms=$(((${EPOCHREALTIME/./} - launched) / 1000))
+if [ "$intro_ms" -le 1000 ]; then
+    [ "$(e2e_count_colours "$intro" 640x480+0+0 "$MENU_ITEM")" -lt 50 ] ||
+        e2e_fail "the menu is shown during the intro"
+else
+    echo "the first picture of the name came $intro_ms ms after the window: too late to judge the intro"
+fi
 
 e2e_key a   # any key ends the intro; a letter means nothing to the menu
-sleep 0.5
-title=$(shot title)
-n=$(name_pixels "$title")
-[ "$n" -ge 300 ] || e2e_fail "no name in the upper part after the intro ($n pixels)"
-items=$(e2e_count_colours "$title" 640x300+0+180 "$MENU_ITEM")
-[ "$items" -ge 100 ] || e2e_fail "no menu lines under the name ($items pixels)"
+title_in()
+{
+    name_in "$1" 300 || return 1
+    local items
+    items=$(e2e_count_colours "$1" 640x300+0+180 "$MENU_ITEM")
+    [ "$items" -ge 100 ] || { E2E_WHY="no menu lines under the name ($items pixels)"; return 1; }
+}
+e2e_wait_until "$E2E_DEADLINE" "the name with the menu under it" e2e_shot_shows "$E2E_RUN_DIR/title.png" title_in
 
 # "Play": the game screen, without the name.
 e2e_key Return
-sleep 3.5
-game=$(shot game)
-n=$(name_pixels "$game")
-[ "$n" -lt 50 ] || e2e_fail "the name is still drawn in the game ($n pixels)"
+game_in() { e2e_play_in "$1" && name_in "$1" 50 less; }
+e2e_wait_until "$E2E_DEADLINE" "the game without the name" e2e_shot_shows "$E2E_RUN_DIR/game.png" game_in
 
 # ESC: the pause menu, titled, over the game.
 e2e_key Escape
-sleep 0.5
-paused=$(shot paused)
-[ "$(e2e_count_colours "$paused" 640x480+0+0 "$MENU_TITLE")" -ge 50 ] || e2e_fail "no pause menu title after ESC"
-[ "$(e2e_count_colours "$paused" 640x480+0+0 "$MENU_ITEM")" -ge 100 ] || e2e_fail "no pause menu lines after ESC"
+paused_in()
+{
+    [ "$(e2e_count_colours "$1" 640x480+0+0 "$MENU_TITLE")" -ge 50 ] || { E2E_WHY="no pause menu title"; return 1; }
+    [ "$(e2e_count_colours "$1" 640x480+0+0 "$MENU_ITEM")" -ge 100 ] || { E2E_WHY="no pause menu lines"; return 1; }
+}
+paused="$E2E_RUN_DIR/paused.png"
+e2e_wait_until "$E2E_DEADLINE" "the pause menu after ESC" e2e_shot_shows "$paused" paused_in
 # The world stands still: apart from the menu's pulsing lines, a picture a second later is
 # the same (the top rows and the ground band below the menu).
 sleep 1
@@ -75,12 +98,11 @@ done
 
 # "abort" is the last line: up from the first wraps to it.
 e2e_key Up Return
-sleep 1
-back=$(shot back)
-n=$(name_pixels "$back")
-[ "$n" -ge 300 ] || e2e_fail "abort did not return to the title ($n pixels of the name)"
-[ "$(e2e_count_colours "$back" 640x480+0+0 "$MENU_TITLE")" -lt 50 ] || e2e_fail "the pause menu is still shown"
-
-e2e_running || e2e_fail "the game ended on its own"
+back_in()
+{
+    name_in "$1" 300 || return 1
+    [ "$(e2e_count_colours "$1" 640x480+0+0 "$MENU_TITLE")" -lt 50 ] || { E2E_WHY="the pause menu is still shown"; return 1; }
+}
+e2e_wait_until "$E2E_DEADLINE" "abort back to the title" e2e_shot_shows "$E2E_RUN_DIR/back.png" back_in
 e2e_close_and_expect_exit_0
 e2e_pass "title with its name, play, pause menu over the game, abort back to the title"

@@ -5,33 +5,31 @@
 . "$E2E_LIB"
 
 # Pixels of exactly R,G,B in the rectangle WxH+X+Y of a screenshot.
-count_colour()
-{
-    convert "$1" -crop "$3" +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
-        -format "%[fx:round(mean*w*h)]" info: || e2e_fail "cannot read $1"
-}
+count_colour() { e2e_count_colour "$1" "$3" "$2"; }
 
 e2e_start_x
 e2e_make_run_dir
 e2e_launch
 e2e_wait_window
 e2e_start_game_from_title
-sleep 3.5
-sleep 1
-e2e_running || e2e_fail "the game ended on its own"
 shot="$E2E_RUN_DIR/hud.png"
-e2e_screenshot "$shot"
 
-score=$(count_colour "$shot" "255,255,255" 120x34+20+0)
-[ "$score" -ge 8 ] || e2e_fail "no white score at the top left ($score pixels)"
-for x in 180 280 385; do
-    counter=$(count_colour "$shot" "64,255,128" "60x34+$x+0")
-    [ "$counter" -ge 8 ] || e2e_fail "no green counter near column $((x + 25)) ($counter pixels)"
-done
-domes=$(count_colour "$shot" "128,0,128" 140x34+500+0)
-hulls=$(count_colour "$shot" "255,255,255" 140x34+500+0)
-[ "$domes" -ge 10 ] && [ "$hulls" -ge 20 ] ||
-    e2e_fail "no spare saucers at the top right ($hulls white, $domes purple pixels)"
+hud_in()
+{
+    local x counter
+    score=$(count_colour "$1" "255,255,255" 120x34+20+0)
+    [ "$score" -ge 8 ] || { E2E_WHY="no white score at the top left ($score pixels)"; return 1; }
+    for x in 180 280 385; do
+        counter=$(count_colour "$1" "64,255,128" "60x34+$x+0")
+        [ "$counter" -ge 8 ] ||
+            { E2E_WHY="no green counter near column $((x + 25)) ($counter pixels)"; return 1; }
+    done
+    domes=$(count_colour "$1" "128,0,128" 140x34+500+0)
+    hulls=$(count_colour "$1" "255,255,255" 140x34+500+0)
+    [ "$domes" -ge 10 ] && [ "$hulls" -ge 20 ] ||
+        { E2E_WHY="no spare saucers at the top right ($hulls white, $domes purple pixels)"; return 1; }
+}
+e2e_wait_until "$E2E_DEADLINE" "the HUD along the top" e2e_shot_shows "$shot" hud_in
 echo "score $score, counters green, spare saucers $hulls white and $domes purple pixels"
 
 e2e_close_and_expect_exit_0

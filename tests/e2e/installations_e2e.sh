@@ -2,7 +2,8 @@
 # Installations in the running game: on hard the first three start to rise as the game begins
 # and are armed 3.34 seconds later. With the whole world in view (End: zoom 7), their turrets
 # and posts, grey and blue-grey, are hidden below the ground at first and stand above it a few
-# seconds into the game; their concrete bases show throughout.
+# seconds into the game; their concrete bases show throughout. End is held from the title on,
+# so that the first picture of the game already shows the whole world.
 . "$E2E_LIB"
 
 TURRET="80,80,90 40,40,50 140,140,160 70,70,90"   # turret and post colours of both kinds
@@ -17,7 +18,6 @@ CFG
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
-e2e_start_game_from_title
 
 # Pixels of the given "R,G,B" colours in a screenshot.
 count_colours()
@@ -32,30 +32,46 @@ count_colours()
         -format "%[fx:round(mean*w*h)]" info: || e2e_fail "cannot read $file"
 }
 
-e2e_key End
-sleep 0.2
+# The first picture of the whole world in play, as soon as it comes.
+e2e_end_intro
+e2e_keydown End
+e2e_key Return
+played=${EPOCHREALTIME/./}
 early="$E2E_RUN_DIR/early.png"
-e2e_screenshot "$early"
+bases_in()
+{
+    # shellcheck disable=SC2086
+    early_bases=$(count_colours "$1" $BASE)
+    [ "$early_bases" -ge 20 ] || { E2E_WHY="$early_bases pixels of installation bases"; return 1; }
+}
+e2e_wait_until "$E2E_DEADLINE" "the installations' bases in the whole world" e2e_shot_shows "$early" bases_in
+early_ms=$(((${EPOCHREALTIME/./} - played) / 1000))
+e2e_keyup End
 # shellcheck disable=SC2086
 early_turrets=$(count_colours "$early" $TURRET)
-# shellcheck disable=SC2086
-early_bases=$(count_colours "$early" $BASE)
 
-sleep 5
-e2e_running || e2e_fail "the game ended on its own"
+# Once risen, three stand whole.
+risen_in()
+{
+    # shellcheck disable=SC2086
+    late_turrets=$(count_colours "$1" $TURRET)
+    [ "$late_turrets" -ge $((early_turrets + 30)) ] ||
+        { E2E_WHY="only $late_turrets turret pixels ($early_turrets at first)"; return 1; }
+}
 late="$E2E_RUN_DIR/late.png"
-e2e_screenshot "$late"
-# shellcheck disable=SC2086
-late_turrets=$(count_colours "$late" $TURRET)
+e2e_wait_until "$E2E_DEADLINE" "three installations risen" e2e_shot_shows "$late" risen_in
 # shellcheck disable=SC2086
 late_bases=$(count_colours "$late" $BASE)
-echo "turret pixels: $early_turrets at first, $late_turrets later; base pixels: $early_bases, $late_bases"
+echo "turret pixels: $early_turrets at first (${early_ms} ms in), $late_turrets later; base pixels: $early_bases, $late_bases"
 
-[ "$early_bases" -ge 20 ] || e2e_fail "only $early_bases pixels of installation bases in the whole world"
-# Half a second in, only the tops of the rising turrets can show; once risen, three stand whole.
-[ "$early_turrets" -le 10 ] || e2e_fail "$early_turrets turret pixels before anything could have risen"
-[ "$late_turrets" -ge $((early_turrets + 30)) ] ||
-    e2e_fail "only $late_turrets turret pixels once three installations have risen ($early_turrets at first)"
+# Play never runs faster than the clock: a first picture within 0.8 s of Play shows at most the
+# tops of the rising turrets. Later than that the rise is well on, and only the growth above
+# tells that they came out of the ground.
+if [ "$early_ms" -le 800 ]; then
+    [ "$early_turrets" -le 10 ] || e2e_fail "$early_turrets turret pixels before anything could have risen"
+else
+    echo "the first picture came $early_ms ms into play: too late to see the turrets hidden"
+fi
 
 e2e_close_and_expect_exit_0
 e2e_pass "on hard, installations rise out of the ground in their colours"

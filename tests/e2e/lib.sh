@@ -3,12 +3,14 @@
 #
 # Environment (set by tests/e2e/CMakeLists.txt): VORPLEX_BIN (the game), VORPLEX_RUN_DIR (the
 # build directory holding sfx/), X_CLOSE_WINDOW (sends WM_DELETE_WINDOW), E2E_LIB (this file).
+# E2E_DEADLINE (optional): the seconds every wait for the game allows by default (60).
 #
 # Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
 # e2e_cleanup runs on exit whatever happens):
 #   e2e_start_x                 start Xvfb on a free display (1024x768x24) and export DISPLAY
-#   e2e_make_run_dir            make a temporary run directory holding sfx/ and a private HOME,
-#                               and cd into it ($E2E_RUN_DIR, $E2E_HOME); a test may put a
+#   e2e_make_run_dir            make a temporary run directory holding sfx/, a private HOME and
+#                               shots/ for the helpers' screenshots, and cd into it
+#                               ($E2E_RUN_DIR, $E2E_HOME, $E2E_SHOTS); a test may put a
 #                               vorplex.cfg or $E2E_HOME/.asoundrc there before launching
 #   e2e_capture_sound           make ALSA's file plugin the game's sound card (in $E2E_HOME's
 #                               .asoundrc, before e2e_launch): the mixed output is recorded raw
@@ -18,28 +20,37 @@
 #   e2e_launch [WRAPPER...]     start the game in the background, through WRAPPER if given
 #                               (e.g. env LD_PRELOAD=...) ($E2E_PID; output in
 #                               $E2E_RUN_DIR/game.log)
-#   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default 10 s) and focus it
+#   e2e_wait_window [SECONDS]   wait for the game's window ($E2E_WIN; default $E2E_DEADLINE) and
+#                               focus it
 #   e2e_window_size             print the window's "WIDTHxHEIGHT"
 #   e2e_expect_window_size WxH [WHY]   fail unless the window is WxH (WHY: why that size)
-#   e2e_expect_frame [WHAT]     screenshot the window and fail when it shows a single colour, as
-#                               when no frame was presented (WHAT: the window's name in the message)
-#   e2e_end_intro               end the title's intro with a key that the menu ignores (A), so
-#                               that it does the same when the intro has already ended by itself
+#   e2e_expect_frame [WHAT]     wait until a screenshot of the window shows more than one colour,
+#                               and fail when it stays a single colour, as when no frame was
+#                               presented (WHAT: the window's name in the message)
+#   e2e_end_intro               once the title shows, end its intro with a key that the menu
+#                               ignores (A), so that it does the same when the intro has already
+#                               ended by itself; returns when the Title menu is shown
 #   e2e_start_game_from_title   end the title's intro and choose "Play", the first item of the
-#                               Title menu; the game screen runs afterwards
+#                               Title menu; returns when the game in play is shown
+#   e2e_wait_message_gone       wait until the sortie's message has left the middle of the view
+#   e2e_menu_in / e2e_play_in / e2e_no_message_in / e2e_frame_in FILE   checks of a screenshot
+#                               for e2e_shot_shows: a menu, the game in play, no message, a frame
 #   e2e_on_score_table          true while the window shows a high-score table (its dark blue)
 #   e2e_win_to_score_table      from the title: play, win at once with the rescue debug key (hold
-#                               D, type R; the game scores 0 as cheated) and press Return through
-#                               the verdict and the tally until the high-score screen is up
+#                               D, type R until the people counters change; the game scores 0 as
+#                               cheated) and wait through the departure, the verdict and the tally
+#                               until the high-score screen is up
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
 #   e2e_pixel FILE.png X Y      print "R,G,B" (0-255) of one pixel of a screenshot
 #   e2e_count_colours FILE.png WxH+X+Y R,G,B...   print how many pixels of the rectangle have
 #                               one of the colours (white cannot be one of them)
+#   e2e_count_colour FILE.png WxH+X+Y R,G,B   print how many pixels of the rectangle have
+#                               that one colour (white included)
 #   e2e_close_window            press the window's close button (WM_DELETE_WINDOW)
 #   e2e_running                 true while the game is still running
-#   e2e_wait_exit [SECONDS]     wait for the game to end (default 10 s) and set $E2E_STATUS to
+#   e2e_wait_exit [SECONDS]     wait for the game to end (default $E2E_DEADLINE) and set $E2E_STATUS to
 #                               its exit status (255 for a start-up failure); call it directly,
 #                               not in $(...), which could not collect the status
 #   e2e_close_and_expect_exit_0 [SECONDS]   press the close button, wait for the end (as
@@ -50,6 +61,7 @@
 #   e2e_message_text            print the text of the message box on show (the message
 #                               program's arguments)
 #   e2e_expect_message TEXT [SECONDS]   fail unless a message box saying TEXT appears in time
+#                               (default $E2E_DEADLINE)
 #   e2e_dismiss_message         press Return in the message box
 #   e2e_config_value KEY        print KEY's value from the run directory's vorplex.cfg
 #   e2e_put_player_files        put a player's files in the run directory, as a failure must find
@@ -57,6 +69,20 @@
 #                               of zeros, "ZZZ"); copies are kept aside for the check below
 #   e2e_expect_player_files_kept WHY   fail unless both files are still there byte for byte and
 #                               scores.save is the very file put there (not a copy renamed over it)
+#   e2e_wait_until SECONDS WHAT COMMAND...   run COMMAND every 0.2 s until it succeeds; fail
+#                               when SECONDS pass first ("WHAT", with $E2E_WHY if COMMAND set it)
+#                               or when the game ends while it waits. Everything that waits for
+#                               the game waits so, never a fixed time: a busy machine only slows
+#                               the game down
+#   e2e_shot_shows FILE CHECK [ARGS...]   screenshot the window into FILE and run CHECK FILE ARGS
+#   e2e_start_wm NAME           start a window manager (openbox, fluxbox, icewm) on the display
+#                               and wait until it manages windows
+#   e2e_game_window             print the library's drawing window: inside the managed window in
+#                               a window, inside the library's own full-screen window otherwise
+#   e2e_window_shown            true while the managed window is mapped and viewable
+#   e2e_counter_in FILE         print "shown" or "hidden": the frame counter on a screenshot
+#   e2e_keys_taken              on the title or game screen: type F and wait until the frame
+#                               counter comes or goes; every key typed before has been taken
 #   e2e_fail MESSAGE            report a failure and end the script
 #   e2e_pass MESSAGE            report success and end the script (status 0)
 #
@@ -69,12 +95,20 @@
 
 set -u
 
+# Every wait for the game ends at a deadline this long unless told otherwise: generous, as a
+# machine busy with other work may run the game at a fraction of its speed.
+E2E_DEADLINE=${E2E_DEADLINE:-60}
+
 E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_WM_HOME=""
 E2E_PID=""
+E2E_WHY=""
 E2E_WIN=""
 E2E_STATUS=""
 E2E_RUN_DIR=""
 E2E_HOME=""
+E2E_SHOTS=""
 E2E_CAPTURE=""
 E2E_NAME=$(basename "${0%.sh}")
 
@@ -102,12 +136,17 @@ e2e_cleanup()
         sleep 0.2
         kill -9 "$E2E_PID" 2>/dev/null
     fi
+    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        kill "$E2E_WM_PID" 2>/dev/null
+        wait "$E2E_WM_PID" 2>/dev/null
+    fi
     if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         kill "$E2E_XVFB_PID" 2>/dev/null
         wait "$E2E_XVFB_PID" 2>/dev/null
     fi
     cd /
     [ -n "$E2E_RUN_DIR" ] && rm -rf "$E2E_RUN_DIR"
+    [ -n "$E2E_WM_HOME" ] && rm -rf "$E2E_WM_HOME"
     return 0
 }
 trap e2e_cleanup EXIT
@@ -155,7 +194,8 @@ e2e_make_run_dir()
 {
     E2E_RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_e2e.XXXXXX") || e2e_fail "mktemp failed"
     E2E_HOME="$E2E_RUN_DIR/home"
-    mkdir -p "$E2E_HOME"
+    E2E_SHOTS="$E2E_RUN_DIR/shots"
+    mkdir -p "$E2E_HOME" "$E2E_SHOTS"
     ln -s "$VORPLEX_RUN_DIR/sfx" "$E2E_RUN_DIR/sfx"
     cd "$E2E_RUN_DIR" || e2e_fail "cannot enter $E2E_RUN_DIR"
 }
@@ -193,18 +233,19 @@ e2e_launch()
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch before e2e_make_run_dir"
     HOME="$E2E_HOME" "$@" "$VORPLEX_BIN" >"$E2E_RUN_DIR/game.log" 2>&1 &
     E2E_PID=$!
+    E2E_COUNTER=hidden
 }
 
 e2e_wait_window()
 {
-    local seconds=${1:-10}
+    local seconds=${1:-$E2E_DEADLINE}
     # The library sets no _NET_WM_PID, so the window is found by its title, the program's name;
     # the X server is private to this script, so no other window can match.
     E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^vorplex$' 2>/dev/null |
         head -n 1)
     [ -n "$E2E_WIN" ] || e2e_fail "no game window within $seconds s"
     # Keys typed through XTEST go to the focused window.
-    xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus "$E2E_WIN"
+    timeout 10 xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus "$E2E_WIN"
 }
 
 e2e_window_size()
@@ -219,53 +260,105 @@ e2e_expect_window_size()
     [ "$size" = "$1" ] || e2e_fail "window is $size, expected $1${2:+ ($2)}"
 }
 
+# Succeeds when the screenshot FILE shows more than one colour: a frame was presented.
+e2e_frame_in()
+{
+    local colours
+    colours=$(convert "$1" -format '%k' info:) || e2e_fail "cannot read $1"
+    [ "$colours" -gt 1 ] || { E2E_WHY="a single colour: no frame was presented"; return 1; }
+}
+
 e2e_expect_frame()
 {
-    local shot="$E2E_RUN_DIR/frame.png"
-    local colours
-    e2e_screenshot "$shot"
-    colours=$(convert "$shot" -format '%k' info:) || e2e_fail "cannot read $shot"
-    [ "$colours" -gt 1 ] || e2e_fail "${1:-the window} shows a single colour: no frame was presented"
+    e2e_wait_until "$E2E_DEADLINE" "a frame in ${1:-the window}" \
+        e2e_shot_shows "$E2E_SHOTS/frame.png" e2e_frame_in
 }
 
 e2e_key() { xdotool key --delay 60 "$@" || e2e_fail "xdotool key $*"; }
 
+E2E_MENU_ITEM="64,255,255"   # the colour of a menu's unselected lines
+E2E_HUD_WHITE="255,255,255"  # the score at the top left of the game
+
+# Succeeds when the screenshot FILE shows a menu's lines.
+e2e_menu_in()
+{
+    local n
+    n=$(e2e_count_colours "$1" 640x480+0+0 "$E2E_MENU_ITEM")
+    [ "$n" -ge 100 ] || { E2E_WHY="$n pixels of menu lines"; return 1; }
+}
+
+# Succeeds when the screenshot FILE shows the game in play: the score at the top left and no
+# menu over it.
+e2e_play_in()
+{
+    local score menu
+    score=$(e2e_count_colour "$1" 120x34+20+0 "$E2E_HUD_WHITE")
+    menu=$(e2e_count_colours "$1" 640x480+0+0 "$E2E_MENU_ITEM")
+    [ "$score" -ge 8 ] && [ "$menu" -lt 50 ] ||
+        { E2E_WHY="$score pixels of the score, $menu of menu lines"; return 1; }
+}
+
+# Succeeds when the screenshot FILE shows no message in the middle of the game's view.
+e2e_no_message_in()
+{
+    local n
+    n=$(e2e_count_colour "$1" 400x200+120+140 "$E2E_HUD_WHITE")
+    [ "$n" -eq 0 ] || { E2E_WHY="$n white pixels of a message"; return 1; }
+}
+
 e2e_end_intro()
 {
-    sleep 0.5
+    # The title's first frames mean it reads keys.
+    e2e_expect_frame "the title"
     e2e_key a
-    sleep 0.3
+    e2e_wait_until "$E2E_DEADLINE" "the title menu" e2e_shot_shows "$E2E_SHOTS/title.png" e2e_menu_in
 }
 
 e2e_start_game_from_title()
 {
     e2e_end_intro
     e2e_key Return
-    sleep 0.3
+    e2e_wait_until "$E2E_DEADLINE" "the game in play" e2e_shot_shows "$E2E_SHOTS/play.png" e2e_play_in
 }
+
+# Waits until the first sortie's message has gone from the middle of the view.
+e2e_wait_message_gone()
+{
+    e2e_wait_until "$E2E_DEADLINE" "the end of the sortie's message" \
+        e2e_shot_shows "$E2E_SHOTS/message.png" e2e_no_message_in
+}
+
 e2e_on_score_table()
 {
-    local shot="$E2E_RUN_DIR/table.png"
+    local shot="$E2E_SHOTS/table.png"
     e2e_screenshot "$shot"
     [ "$(e2e_pixel "$shot" 2 2)" = "0,0,64" ]
+}
+
+# The people counters along the top, as one checksum of their pixels.
+e2e_counters() { e2e_screenshot "$1"; convert "$1" -crop 300x34+170+0 +repage gray:- | cksum; }
+
+# Succeeds once the people counters differ from those of FILE (typing R with D held first).
+e2e_rescued_since()
+{
+    e2e_key shift+r
+    sleep 0.5
+    [ "$(e2e_counters "$E2E_SHOTS/after.png")" != "$(cat "$1")" ] ||
+        { E2E_WHY="the people counters did not change"; return 1; }
 }
 
 e2e_win_to_score_table()
 {
     e2e_start_game_from_title
-    sleep 1
+    # The debug key is D held while R is typed: D stays down until the counters show everybody
+    # saved, however long the game takes to read the key.
+    e2e_counters "$E2E_SHOTS/before.png" >"$E2E_SHOTS/counters"
     e2e_keydown d
-    e2e_key shift+r
+    e2e_wait_until "$E2E_DEADLINE" "the rescue key" e2e_rescued_since "$E2E_SHOTS/counters"
     e2e_keyup d
-    # Never one Return more than needed: on the high-score screen it would end the entry.
-    local i
-    for i in $(seq 60); do
-        sleep 0.5
-        e2e_on_score_table && return 0
-        e2e_running || e2e_fail "the game ended on its own"
-        e2e_key Return
-    done
-    e2e_fail "no high-score screen after the game"
+    # The departure, the verdict and the tally run their course without a key: a Return too
+    # many would end the initials' entry on the high-score screen.
+    e2e_wait_until 180 "the high-score screen after the game" e2e_on_score_table
 }
 
 e2e_keydown() { xdotool keydown "$1" || e2e_fail "xdotool keydown $1"; }
@@ -295,13 +388,19 @@ e2e_count_colours()
         e2e_fail "cannot count colours in $file"
 }
 
+e2e_count_colour()
+{
+    convert "$1" -crop "$2" +repage -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" \
+        -format "%[fx:round(mean*w*h)]" info: || e2e_fail "cannot count colours in $1"
+}
+
 e2e_close_window() { "$X_CLOSE_WINDOW" "$E2E_WIN" || e2e_fail "cannot send WM_DELETE_WINDOW"; }
 
 e2e_running() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
 
 e2e_wait_exit()
 {
-    local seconds=${1:-10}
+    local seconds=${1:-$E2E_DEADLINE}
     local waited=0
     while e2e_running; do
         # A game that has ended but not yet been waited for still answers kill -0.
@@ -320,7 +419,7 @@ e2e_wait_exit()
 e2e_close_and_expect_exit_0()
 {
     e2e_close_window
-    e2e_wait_exit "${1:-10}"
+    e2e_wait_exit "${1:-$E2E_DEADLINE}"
     [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the close button, expected 0"
 }
 
@@ -358,8 +457,8 @@ e2e_message_text()
 
 e2e_expect_message()
 {
-    if ! e2e_message_shown "${2:-5}"; then
-        e2e_running && e2e_fail "no message box saying \"$1\" within ${2:-5} s"
+    if ! e2e_message_shown "${2:-$E2E_DEADLINE}"; then
+        e2e_running && e2e_fail "no message box saying \"$1\" within ${2:-$E2E_DEADLINE} s"
         e2e_fail "the game ended without a message box saying \"$1\""
     fi
     local shown
@@ -417,4 +516,105 @@ e2e_launch_args()
     [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch_args before e2e_make_run_dir"
     HOME="$E2E_HOME" "$VORPLEX_BIN" "$@" >"$E2E_RUN_DIR/game.log" 2>&1 &
     E2E_PID=$!
+}
+
+e2e_wait_until()
+{
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    E2E_WHY=""
+    until "$@"; do
+        if [ -n "$E2E_PID" ] && ! e2e_running; then
+            wait "$E2E_PID" && E2E_STATUS=0 || E2E_STATUS=$?
+            E2E_PID=""
+            e2e_fail "the game ended (status $E2E_STATUS) while waiting for $what${E2E_WHY:+ ($E2E_WHY)}"
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "$what: not within $seconds s${E2E_WHY:+ ($E2E_WHY)}"
+        sleep 0.2
+    done
+}
+
+e2e_shot_shows()
+{
+    local file=$1 check=$2
+    shift 2
+    # The window may be between two modes: that is one more try, not a failure.
+    xwd -id "$E2E_WIN" -silent 2>/dev/null | convert xwd:- "png:$file" 2>/dev/null ||
+        { E2E_WHY="no screenshot of window $E2E_WIN"; return 1; }
+    "$check" "$file" "$@"
+}
+
+e2e_start_wm()
+{
+    command -v "$1" >/dev/null || e2e_fail "$1 is not installed (tools/install_deps.sh test)"
+    command -v wmctrl >/dev/null || e2e_fail "wmctrl is not installed (tools/install_deps.sh test)"
+    # A home of its own, so that the manager neither reads nor writes the user's settings.
+    E2E_WM_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_wm.XXXXXX") || e2e_fail "mktemp failed"
+    case "$1" in
+        openbox) HOME="$E2E_WM_HOME" openbox --sm-disable >/dev/null 2>&1 & ;;
+        fluxbox)
+            # Without a background: its wallpaper setter fails on Xvfb and says so in a window
+            # that takes the focus from the game.
+            mkdir -p "$E2E_WM_HOME/.fluxbox"
+            echo "background: none" >"$E2E_WM_HOME/.fluxbox/overlay"
+            echo "session.styleOverlay: $E2E_WM_HOME/.fluxbox/overlay" >"$E2E_WM_HOME/.fluxbox/init"
+            HOME="$E2E_WM_HOME" fluxbox -rc "$E2E_WM_HOME/.fluxbox/init" >/dev/null 2>&1 &
+            ;;
+        *) HOME="$E2E_WM_HOME" "$1" >/dev/null 2>&1 & ;;
+    esac
+    E2E_WM_PID=$!
+    e2e_wait_until "$E2E_DEADLINE" "$1 running" e2e_wm_named
+}
+
+# A manager that follows the desktop conventions names itself on the root window.
+e2e_wm_named() { wmctrl -m >/dev/null 2>&1; }
+
+e2e_game_window()
+{
+    # The drawing window is the only child of the managed window; in full screen the library
+    # moves it into an unnamed window of its own that covers the screen.
+    local only_child='/ child:$/ { getline; print $1; exit }'
+    local child
+    child=$(xwininfo -children -id "$E2E_WIN" 2>/dev/null | awk "$only_child")
+    if [ -z "$child" ]; then
+        local screen full
+        screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
+        full=$(xwininfo -root -children | awk -v g="$screen+0+0" '$2 == "(has" && $6 == g { print $1 }')
+        for full in $full; do
+            child=$(xwininfo -children -id "$full" 2>/dev/null | awk "$only_child")
+            [ -n "$child" ] && break
+        done
+    fi
+    echo "$child"
+}
+
+e2e_window_shown() { xwininfo -id "$E2E_WIN" 2>/dev/null | grep -q 'IsViewable'; }
+
+E2E_FPS="64,255,128"              # the frame counter's colour
+E2E_FPS_AREA="160x26+240+450"     # around the counter, at the bottom of the 640x480 view
+
+# Prints "shown" or "hidden": whether the frame counter is on the screenshot FILE.
+e2e_counter_in()
+{
+    local n
+    n=$(e2e_count_colours "$1" "$E2E_FPS_AREA" "$E2E_FPS")
+    [ "$n" -ge 20 ] && echo shown || echo hidden
+}
+
+e2e_counter_is()
+{
+    [ "$(e2e_counter_in "$1")" = "$2" ] || { E2E_WHY="the frame counter is not $2"; return 1; }
+}
+
+# On the title or the game screen: presses F and waits until the frame counter comes or goes.
+# Keys are taken in order, so every key typed before F has then been taken too. The counter
+# starts hidden at every launch.
+E2E_COUNTER=hidden
+e2e_keys_taken()
+{
+    E2E_COUNTER=$([ "$E2E_COUNTER" = hidden ] && echo shown || echo hidden)
+    e2e_key f
+    e2e_wait_until "$E2E_DEADLINE" "the keys taken (F: the frame counter $E2E_COUNTER)" \
+        e2e_shot_shows "$E2E_SHOTS/counter.png" e2e_counter_is "$E2E_COUNTER"
 }

@@ -4,8 +4,10 @@
 #
 # At zoom 1 the view shows world x 3840..4480, so the saucer standing at 4400 is drawn around
 # column 560. It is found by its hull colours below the HUD's rows; shots (and the flashes of
-# their impacts) are pure green or pure blue, counted beside the saucer just before and just
-# after a fire key.
+# their impacts) are pure green or pure blue, counted beside the saucer before a fire key and
+# while it is held. The flight keys are held for set times, which a slow machine turns into
+# fewer ticks for each of them alike; every effect is waited for until it shows. Auto-zoom is
+# off, so that a screen row is a world row.
 . "$E2E_LIB"
 
 HULL="176,176,208 48,48,64 224,224,255"
@@ -14,13 +16,17 @@ GROUND_ROW=365   # the radar and the road below: shot pixels are counted above t
 
 e2e_start_x
 e2e_make_run_dir
+echo "autozoom = 0" >vorplex.cfg
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 640x480
 e2e_start_game_from_title
-# Past the first sortie's message (275 ticks).
-sleep 3.5
-e2e_running || e2e_fail "the game ended on its own"
+# Immune (D held while I is typed), so that however slowly the test runs no enemy ends the flight.
+e2e_keydown d
+e2e_key shift+i
+sleep 1
+e2e_keyup d
+e2e_wait_message_gone
 
 # Takes a screenshot named NAME in the run directory and prints its path.
 shoot()
@@ -69,19 +75,24 @@ read -r l0 t0 r0 b0 <<<"$(saucer_box "$rest")"
 centre=$(((l0 + r0) / 2))
 [ "$centre" -ge 540 ] && [ "$centre" -le 580 ] || e2e_fail "the saucer stands at column $centre, expected about 560"
 
+# Succeeds once the saucer's top is 20 rows above row $1.
+lifted_above()
+{
+    local box
+    box=$(saucer_box "$(shoot lifted)")
+    [ -n "$box" ] || { E2E_WHY="the saucer left the view while lifting off"; return 1; }
+    read -r _ t1 _ _ <<<"$box"
+    [ "$t1" -le $(($1 - 20)) ] || { E2E_WHY="its top went from row $1 to $t1"; return 1; }
+}
 e2e_keydown Up
 sleep 0.5
-lifted=$(shoot lifted)
 e2e_keyup Up
-read -r l1 t1 r1 b1 <<<"$(saucer_box "$lifted")"
-[ -n "${t1:-}" ] || e2e_fail "the saucer left the view while lifting off"
-[ "$t1" -le $((t0 - 20)) ] || e2e_fail "the saucer's top went from row $t0 to $t1: it did not lift off"
+e2e_wait_until "$E2E_DEADLINE" "the saucer lifting off with the up arrow" lifted_above "$t0"
 
 # Brake, so that it hovers well below the HUD and above the ground.
 e2e_keydown Down
 sleep 0.45
 e2e_keyup Down
-sleep 0.2
 
 # Counts shot pixels in a region beside the saucer (left, right or below it) just before and
 # just after the fire key; the region follows the saucer as found in each picture.
@@ -96,40 +107,59 @@ region()
     esac
 }
 
-fire()
+# Shot pixels in the region on the saucer's SIDE in the screenshot FILE, or nothing when the
+# saucer is not in view.
+shots_beside()
 {
-    local key=$1 side=$2 wait=$3
-    local before after box reg count_before count_after
-    before=$(shoot "before_$key")
-    box=$(saucer_box "$before")
-    [ -n "$box" ] || e2e_fail "no saucer in view before firing $key"
+    local file=$1 side=$2
+    local box reg
+    box=$(saucer_box "$file")
+    [ -n "$box" ] || return 0
     # shellcheck disable=SC2086
     reg=$(region "$side" $box)
     # shellcheck disable=SC2086
-    count_before=$(shot_pixels "$before" $reg)
-    e2e_keydown "$key"
-    sleep 0.1
-    e2e_keyup "$key"
-    sleep "$wait"
-    after=$(shoot "after_$key")
-    box=$(saucer_box "$after")
-    [ -n "$box" ] || e2e_fail "no saucer in view after firing $key"
-    # shellcheck disable=SC2086
-    reg=$(region "$side" $box)
-    # shellcheck disable=SC2086
-    count_after=$(shot_pixels "$after" $reg)
-    [ "$count_after" -ge $((count_before + 10)) ] ||
-        e2e_fail "fire key $key: $count_before shot pixels on the saucer's $side before, $count_after after"
-    echo "$key: $count_before -> $count_after shot pixels on its $side"
+    shot_pixels "$file" $reg
 }
 
-# Fly left for a while, so that the camera leads and leaves room on the saucer's right.
+# Succeeds once at least 10 more shot pixels than $3 show on the saucer's side $2.
+shots_seen()
+{
+    local key=$1 side=$2 before=$3
+    COUNT_AFTER=$(shots_beside "$(shoot "after_$key")" "$side")
+    [ -n "$COUNT_AFTER" ] || { E2E_WHY="no saucer in view while firing $key"; return 1; }
+    [ "$COUNT_AFTER" -ge $((before + 10)) ] ||
+        { E2E_WHY="$before shot pixels on the saucer's $side before, $COUNT_AFTER while firing"; return 1; }
+}
+
+# The gun fires again and again while its key is held: held until its shots show.
+fire()
+{
+    local key=$1 side=$2
+    local count_before
+    count_before=$(shots_beside "$(shoot "before_$key")" "$side")
+    [ -n "$count_before" ] || e2e_fail "no saucer in view before firing $key"
+    e2e_keydown "$key"
+    e2e_wait_until "$E2E_DEADLINE" "fire key $key" shots_seen "$key" "$side" "$count_before"
+    e2e_keyup "$key"
+    echo "$key: $count_before -> $COUNT_AFTER shot pixels on its $side"
+}
+
+# Fly left until the camera leads and leaves room on the saucer's right: the saucer is drawn
+# left of the middle.
+left_of_middle()
+{
+    local box l r
+    box=$(saucer_box "$(shoot flying)")
+    [ -n "$box" ] || { E2E_WHY="the saucer left the view"; return 1; }
+    read -r l _ r _ <<<"$box"
+    [ $(((l + r) / 2)) -le 320 ] || { E2E_WHY="the saucer is at column $(((l + r) / 2))"; return 1; }
+}
 e2e_keydown Left
-sleep 1.2
+e2e_wait_until "$E2E_DEADLINE" "the camera leading the saucer flying left" left_of_middle
 e2e_keyup Left
-fire c right 0.05
-fire z left 0.15
-fire x below 0.15
+fire c right
+fire z left
+fire x below
 
 # --- Zoom out ---------------------------------------------------------------------------
 # Rows inside the future bars but clear of the HUD (top) and the radar (bottom).
@@ -148,15 +178,19 @@ wide=$(shoot wide)
 for y in $bar_rows; do
     row_black "$wide" "$y" && e2e_fail "row $y is already black at zoom 1"
 done
+bars_shown()
+{
+    local zoomed y
+    zoomed=$(shoot zoomed)
+    for y in $bar_rows; do
+        row_black "$zoomed" "$y" || { E2E_WHY="row $y is not black"; return 1; }
+    done
+}
 e2e_keydown Prior
-sleep 1.5
-zoomed=$(shoot zoomed)
+e2e_wait_until "$E2E_DEADLINE" "black bars after zooming out with Page Up" bars_shown
 e2e_keyup Prior
-for y in $bar_rows; do
-    row_black "$zoomed" "$y" || e2e_fail "row $y is not black after zooming out with Page Up"
-done
 # The band itself still shows in the middle.
-row_black "$zoomed" 240 && e2e_fail "the middle row is black after zooming out"
+row_black "$E2E_RUN_DIR/zoomed.png" 240 && e2e_fail "the middle row is black after zooming out"
 
 e2e_running || e2e_fail "the game ended during the test"
 e2e_close_and_expect_exit_0

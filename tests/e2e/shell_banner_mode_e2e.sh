@@ -8,7 +8,6 @@ echo "size = 7" > vorplex.cfg
 e2e_launch
 e2e_wait_window
 e2e_expect_window_size 468x60
-sleep 0.5
 e2e_expect_frame "the banner window"
 e2e_close_and_expect_exit_0
 [ "$(e2e_config_value size)" = 7 ] || e2e_fail "size saved as $(e2e_config_value size), expected 7"

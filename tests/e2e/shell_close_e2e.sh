@@ -8,13 +8,11 @@ e2e_launch
 e2e_wait_window
 
 e2e_expect_window_size 640x480
-sleep 0.5
-e2e_running || e2e_fail "the game ended by itself"
-# The library's Ctrl+Alt+End emergency exit is switched off.
-e2e_key ctrl+alt+End
-sleep 0.5
-e2e_running || e2e_fail "Ctrl+Alt+End killed the game"
 e2e_expect_frame
+# The library's Ctrl+Alt+End emergency exit is switched off: the game takes keys after it.
+e2e_key ctrl+alt+End
+e2e_keys_taken
+e2e_running || e2e_fail "Ctrl+Alt+End killed the game"
 [ -e vorplex.cfg ] && e2e_fail "vorplex.cfg was written while the game ran"
 
 e2e_close_and_expect_exit_0

@@ -27,17 +27,12 @@ e2e_wait_window
 e2e_win_to_score_table
 e2e_key a b c Return
 # The table stays 5 seconds, then the title comes back.
-for i in $(seq 40); do
-    sleep 0.5
-    e2e_on_score_table || break
-done
-e2e_on_score_table && e2e_fail "the high-score screen did not give way to the title"
+off_table() { ! e2e_on_score_table; }
+e2e_wait_until "$E2E_DEADLINE" "the title after the high-score screen" off_table
 e2e_start_game_from_title
-sleep 1
-e2e_on_score_table && e2e_fail "no second game started"
 e2e_key Escape Down Return Right   # pause menu, "game", radar on
 e2e_key Escape Up Return           # back, "continue"
-sleep 0.5
+e2e_keys_taken
 e2e_close_and_expect_exit_0
 [ "$(e2e_config_value radar)" = 1 ] || e2e_fail "in play: radar saved as $(e2e_config_value radar), expected 1"
 [ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "in play: difficulty saved as $(e2e_config_value difficulty), expected 2"
@@ -49,7 +44,7 @@ e2e_launch
 e2e_wait_window
 e2e_end_intro
 e2e_key Down Left   # "Mode: Normal"
-sleep 0.3
+e2e_keys_taken
 e2e_close_and_expect_exit_0
 [ "$(e2e_config_value difficulty)" = 1 ] || e2e_fail "on the title: difficulty saved as $(e2e_config_value difficulty), expected 1"
 [ "$(e2e_config_value radar)" = 1 ] || e2e_fail "on the title: radar saved as $(e2e_config_value radar), expected 1"

@@ -8,7 +8,6 @@ e2e_make_run_dir
 echo "draw = 1" > vorplex.cfg
 e2e_launch
 e2e_wait_window
-sleep 0.5
 e2e_message_shown 1 && e2e_fail "the game could not set a mode with draw = 1"
 e2e_expect_frame
 e2e_close_and_expect_exit_0

@@ -20,7 +20,6 @@ for refused in install_keyboard install_joystick install_sound install_keyboard,
     e2e_wait_window
     e2e_end_intro
     e2e_key Down Right Down   # moves in the menu, with its sounds, where there is a keyboard
-    sleep 0.5
     e2e_message_shown 1 && e2e_fail "$refused refused: a message"
     e2e_running || e2e_fail "$refused refused: the game ended"
     e2e_expect_frame "the window with $refused refused"
@@ -34,7 +33,7 @@ done
 for refused in install_timer install_keyboard,install_joystick,install_sound,install_timer; do
     e2e_make_run_dir
     e2e_launch env LD_PRELOAD="$FAULT_SHIM" VORPLEX_FAULT_REFUSE="$refused"
-    e2e_expect_message "Unable to start the timer" 10
+    e2e_expect_message "Unable to start the timer"
     e2e_dismiss_message
     e2e_wait_exit
     e2e_expect_failed_start

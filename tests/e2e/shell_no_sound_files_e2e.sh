@@ -7,7 +7,7 @@ e2e_make_run_dir
 rm sfx
 mkdir sfx
 e2e_launch
-e2e_message_shown 5 || e2e_fail "no message box about the sound files"
+e2e_message_shown "$E2E_DEADLINE" || e2e_fail "no message box about the sound files"
 e2e_dismiss_message
 e2e_wait_exit
 e2e_expect_failed_start

@@ -32,7 +32,7 @@ e2e_start_x
 # Every mode refused at start-up, first in a fresh directory, then over a player's files.
 e2e_make_run_dir
 launch_with VORPLEX_FAULT_GFX_OK=0
-e2e_expect_message "$message" 10
+e2e_expect_message "$message"
 e2e_dismiss_message
 e2e_wait_exit
 e2e_expect_failed_start
@@ -40,7 +40,7 @@ e2e_expect_failed_start
 next_run
 e2e_put_player_files
 launch_with VORPLEX_FAULT_GFX_OK=0
-e2e_expect_message "$message" 10
+e2e_expect_message "$message"
 e2e_dismiss_message
 e2e_wait_exit
 [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS with the player's files, expected 255 (-1)"
@@ -61,15 +61,14 @@ e2e_close_and_expect_exit_0
 next_run
 launch_with VORPLEX_FAULT_GFX_FULL=1
 e2e_wait_window
-sleep 0.3
+e2e_expect_frame
+# F after Alt+Enter: once the counter shows, the switch has been made.
 e2e_key alt+Return
-sleep 1
+e2e_keys_taken
 e2e_message_shown 1 && e2e_fail "a message although the window could be set again"
 e2e_running || e2e_fail "the game ended after a refused full screen"
-e2e_wait_window 5
+e2e_wait_window
 e2e_expect_window_size 640x480 "back in the window after a refused full screen"
-sleep 0.3
-e2e_expect_frame
 e2e_close_and_expect_exit_0
 [ "$(e2e_config_value windowed)" = -1 ] || e2e_fail "windowed saved as $(e2e_config_value windowed), expected -1"
 
@@ -81,9 +80,8 @@ launch_with VORPLEX_FAULT_GFX_OK=1
 e2e_wait_window
 e2e_end_intro
 e2e_key Down Left   # "Mode: Hard" becomes "Mode: Normal"
-sleep 0.3
 e2e_key alt+Return
-e2e_expect_message "$message" 10
+e2e_expect_message "$message"
 e2e_dismiss_message
 e2e_wait_exit
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the failed switch, expected 0"

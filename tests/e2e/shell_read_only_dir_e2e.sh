@@ -61,7 +61,7 @@ launch
 e2e_wait_window
 e2e_end_intro
 e2e_key Down Left
-sleep 0.3
+e2e_keys_taken
 close_read_only "a player's files"
 e2e_expect_player_files_kept "read-only at shutdown"
 cd / && rm -rf "$E2E_RUN_DIR"
@@ -71,9 +71,9 @@ E2E_RUN_DIR=""
 e2e_make_run_dir
 launch
 e2e_wait_window
-sleep 0.5
+e2e_expect_frame
 close_read_only "an empty directory"
-leftover=$(ls -A | grep -v -x -e sfx -e home -e game.log)
+leftover=$(ls -A | grep -v -x -e sfx -e home -e shots -e game.log)
 [ -z "$leftover" ] || e2e_fail "files appeared in the read-only directory: $leftover"
 
 e2e_pass "read-only at shutdown: exit 0, the old files intact, nothing left behind"

@@ -1,0 +1,50 @@
+// The game's window in front after a mode change: shown, raised and holding the keyboard.
+//
+// The library takes the loss of keyboard focus for a display switch-out, and the game stands
+// still while switched out. Going full screen, the library unmaps the managed window and shows
+// an override-redirect window of its own; a window manager that loses its focused client then
+// moves the focus to a window of its own, and never gives it to an override-redirect window.
+// Whether a focus-in reached the library afterwards depended on the order in which the server
+// took the manager's move and the library's mapping; when the manager came last, the game
+// stayed switched out for good, drew nothing on a black screen and read no more keys. So after
+// every mode change the game takes the focus itself, and watches for a while that it keeps it.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t kFrontCheckEveryTicks = 5;   // a look at the focus costs a round trip
+// Held for 1.5 s in a row, the focus is the game's: a manager's fall-back comes well before.
+constexpr int kFrontHeldChecks = 30;
+// After 10 s of trying, the focus is left to the manager and the player.
+constexpr int kFrontMaxChecks = 200;
+
+// The watch that follows a mode change. Started by front_watch_started; ends once the window
+// has held the focus for a while, or after a long time of trying.
+struct FrontWatch {
+    int active;            // flag: still watching
+    uint32_t last_check;   // tick_counter at the last look
+    int checks_left;       // looks left before giving up
+    int held;              // looks in a row that found the focus on the game's window
+};
+
+// What one look at the focus asks for.
+enum FrontAction {
+    FRONT_NOTHING,
+    FRONT_TAKE,     // raise the window and take the focus back
+    FRONT_RESUME,   // the window has the focus but the game still stands switched out: go on
+};
+
+FrontWatch front_watch_started(uint32_t now);
+// Whether the watch wants a look at tick now. A counter that went back (reset at start-up)
+// counts as time to look.
+bool front_watch_due(const FrontWatch& watch, uint32_t now);
+// One look: focus_ours says whether the game's window has the keyboard, switched whether the
+// game stands switched out.
+FrontAction front_watch_step(FrontWatch& watch, uint32_t now, bool focus_ours, bool switched);
+
+// The X side. Both do nothing where there is no X display or no window.
+// Whether the keyboard focus is on one of the game's windows.
+bool window_front_has_focus();
+// Raises the window of the current mode and gives it the keyboard: a full-screen window takes
+// the focus itself; a managed window asks the window manager to activate it, and takes the
+// focus where no manager does.
+void window_front_take();
