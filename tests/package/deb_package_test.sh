@@ -5,7 +5,8 @@
 #   - its file list, file for file, with the modes Debian expects;
 #   - lintian (no errors), desktop-file-validate, appstreamcli validate, and the manual page
 #     through groff -ww and man -l without a warning;
-#   - the newest entries of the changelog and the AppStream releases name the project's version;
+#   - the program's --version, the newest entries of the changelog and of the AppStream
+#     releases, and the manual page name the project's version;
 #   - the unpacked usr/games/vorplex started under Xvfb with a fresh HOME from an empty folder:
 #     it finds its own sounds, reaches the title, closes cleanly and keeps its files in the
 #     fresh ~/.local/share/vorplex.
@@ -92,7 +93,12 @@ warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/vorplex.6.gz"
 grep -q '^SYNOPSIS' "$E2E_RUN_DIR/man.txt" || e2e_fail "man -l rendered no SYNOPSIS"
 
 # --- One version ------------------------------------------------------------------------------
-# The package's version is the project's; the history files must have caught up with it.
+# The package's version is the project's, and so is the program's; the history files must have
+# caught up with it.
+shown=$("$root/usr/games/vorplex" --version 2>&1) || e2e_fail "vorplex --version failed: $shown"
+[ "$shown" = "vorplex $VORPLEX_VERSION" ] ||
+    e2e_fail "vorplex --version says \"$shown\", the package is $VORPLEX_VERSION"
+
 newest_change=$(gunzip -c "$root/usr/share/doc/vorplex/changelog.gz" | sed -n '1s/^vorplex (\([^)]*\)).*/\1/p')
 [ "$newest_change" = "$VORPLEX_VERSION" ] ||
     e2e_fail "the changelog's newest entry is ${newest_change:-unreadable}, the project is $VORPLEX_VERSION"
