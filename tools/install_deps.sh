@@ -8,6 +8,9 @@ build_packages=(g++ cmake make pkg-config liballegro4-dev libx11-dev)
 # openbox and fluxbox: the window managers the desktop tests run the game under; wmctrl drives them.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick clang libclang-rt-dev
   openbox fluxbox wmctrl)
+# The Debian package's test: dpkg-shlibdeps (dpkg-dev, which reads the program with file), and
+# the judges: lintian, desktop-file-validate, appstreamcli, groff and man.
+test_packages+=(dpkg-dev file lintian desktop-file-utils appstream groff-base man-db)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

@@ -13,14 +13,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The share folder seen from the program's folder, in the two layouts the build installs:
+// PREFIX/bin beside PREFIX/share/vorplex, and, as Debian lays out games, /usr/games beside
+// /usr/share/games/vorplex.
 #ifndef VORPLEX_SHARE_FROM_BIN
 #define VORPLEX_SHARE_FROM_BIN "../share/vorplex"
+#endif
+#ifndef VORPLEX_GAMES_SHARE_FROM_BIN
+#define VORPLEX_GAMES_SHARE_FROM_BIN "../share/games/vorplex"
 #endif
 
 namespace {
 
 constexpr char kGameDir[] = "vorplex";
 constexpr size_t kPathMax = 4096;
+constexpr const char* kShareFromBin[] = {VORPLEX_SHARE_FROM_BIN, VORPLEX_GAMES_SHARE_FROM_BIN};
 
 bool is_directory(const char* path)
 {
@@ -76,18 +83,21 @@ bool install_make_dirs(const char* path)
     return is_directory(path);
 }
 
+bool install_find_sounds(const char* program_dir, char* out, size_t size)
+{
+    for (const char* share : kShareFromBin) {
+        const int n = std::snprintf(out, size, "%s/%s/sfx", program_dir, share);
+        if (n > 0 && static_cast<size_t>(n) < size && is_directory(out))
+            return true;
+    }
+    return false;
+}
+
 void install_paths_setup()
 {
-    char share[kPathMax];
+    char dir[kPathMax];
     char sounds[kPathMax];
-    if (!program_dir(share, sizeof share))
-        return;
-    const size_t used = std::strlen(share);
-    const int n = std::snprintf(share + used, sizeof share - used, "/%s", VORPLEX_SHARE_FROM_BIN);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof share - used)
-        return;
-    if (std::snprintf(sounds, sizeof sounds, "%s/sfx", share) >= static_cast<int>(sizeof sounds) ||
-        !is_directory(sounds))
+    if (!program_dir(dir, sizeof dir) || !install_find_sounds(dir, sounds, sizeof sounds))
         return;   // not installed: everything stays in the working directory
     sound_set_directory(sounds);
 
