@@ -5,9 +5,11 @@
 # At zoom 1 the view shows world x 3840..4480, so the saucer standing at 4400 is drawn around
 # column 560. It is found by its hull colours below the HUD's rows; shots (and the flashes of
 # their impacts) are pure green or pure blue, counted beside the saucer before a fire key and
-# while it is held. The flight keys are held for set times, which a slow machine turns into
-# fewer ticks for each of them alike; every effect is waited for until it shows. Auto-zoom is
-# off, so that a screen row is a world row.
+# while it is held. Once off the ground the saucer is steered from what each screenshot shows:
+# the up arrow is held while it sinks too low and the down arrow while it climbs too high, so that
+# a slow machine, whose ticks come in bursts, neither lands it again nor loses it above the HUD.
+# Every effect is waited for until it shows. Auto-zoom is off, so that a screen row is a world
+# row.
 . "$E2E_LIB"
 
 HULL="176,176,208 48,48,64 224,224,255"
@@ -89,10 +91,27 @@ sleep 0.5
 e2e_keyup Up
 e2e_wait_until "$E2E_DEADLINE" "the saucer lifting off with the up arrow" lifted_above "$t0"
 
-# Brake, so that it hovers well below the HUD and above the ground.
-e2e_keydown Down
-sleep 0.45
-e2e_keyup Down
+# Keeps the saucer of the box "left top right bottom" between rows 130 and 300: well below the
+# HUD and above the ground, holding the up or the down arrow until the next look. It keeps no
+# state of its own (the looks run in subshells): each look sets both arrows.
+steer()
+{
+    local top=$2 bottom=$4
+    if [ "$bottom" -gt 300 ]; then
+        e2e_keyup Down
+        e2e_keydown Up
+    elif [ "$top" -lt 130 ]; then
+        e2e_keyup Up
+        e2e_keydown Down
+    else
+        steer_stop
+    fi
+}
+steer_stop()
+{
+    e2e_keyup Up
+    e2e_keyup Down
+}
 
 # Counts shot pixels in a region beside the saucer (left, right or below it) just before and
 # just after the fire key; the region follows the saucer as found in each picture.
@@ -115,6 +134,8 @@ shots_beside()
     local box reg
     box=$(saucer_box "$file")
     [ -n "$box" ] || return 0
+    # shellcheck disable=SC2086
+    steer $box
     # shellcheck disable=SC2086
     reg=$(region "$side" $box)
     # shellcheck disable=SC2086
@@ -141,6 +162,7 @@ fire()
     e2e_keydown "$key"
     e2e_wait_until "$E2E_DEADLINE" "fire key $key" shots_seen "$key" "$side" "$count_before"
     e2e_keyup "$key"
+    steer_stop
     echo "$key: $count_before -> $COUNT_AFTER shot pixels on its $side"
 }
 
@@ -151,12 +173,15 @@ left_of_middle()
     local box l r
     box=$(saucer_box "$(shoot flying)")
     [ -n "$box" ] || { E2E_WHY="the saucer left the view"; return 1; }
+    # shellcheck disable=SC2086
+    steer $box
     read -r l _ r _ <<<"$box"
     [ $(((l + r) / 2)) -le 320 ] || { E2E_WHY="the saucer is at column $(((l + r) / 2))"; return 1; }
 }
 e2e_keydown Left
 e2e_wait_until "$E2E_DEADLINE" "the camera leading the saucer flying left" left_of_middle
 e2e_keyup Left
+steer_stop
 fire c right
 fire z left
 fire x below
