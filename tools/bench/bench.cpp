@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kWarmUpTicks = 300;   // lift-off and the pools filling; inside the heap count
 constexpr int kMaxTicks = 40000;
-constexpr double kGoalRatio = 1.25;
+constexpr double kGoalRatio = 1.15;   // frame / bare on the busiest frames, at every size
 constexpr double kGoalIdlePercent = 10.0;
 
 struct Options {
@@ -183,12 +183,25 @@ const FrameRow* goal_row()
     return best;
 }
 
+// The row whose busiest frames cost the most beside their bare replay.
+const FrameRow* worst_row()
+{
+    const FrameRow* worst = nullptr;
+    for (int i = 0; i < frames_row_count(); ++i) {
+        const FrameRow& r = frames_row(i);
+        if (!worst || ratio(r.busiest_frame, r.busiest_bare) > ratio(worst->busiest_frame, worst->busiest_bare))
+            worst = &r;
+    }
+    return worst;
+}
+
 void report_frames()
 {
     std::printf("\nframes, each drawn into a memory bitmap and blitted once; bare = the same polygons "
                 "that reach the bitmap replayed with polygon() alone, plus the blit\n");
-    std::printf("%-16s %4s %6s %6s %7s %7s %5s %9s %9s %9s %9s %6s %8s\n", "size", "zoom", "polys", "max",
-                "verts", "max", "off", "frame p50", "frame p99", "bare p50", "bare p99", "ratio", "busiest");
+    std::printf("%-16s %4s %6s %6s %7s %7s %5s %9s %9s %9s %9s %9s %6s %8s\n", "size", "zoom", "polys", "max",
+                "verts", "max", "off", "frame p50", "frame p99", "bare p50", "bare p99", "build p50", "ratio",
+                "busiest");
     for (int i = 0; i < frames_row_count(); ++i) {
         const FrameRow& r = frames_row(i);
         char size[32];
@@ -196,13 +209,14 @@ void report_frames()
         const double n = r.samples ? r.samples : 1;
         const double frame = samples_at(r.frame, 0.5);
         const double bare = samples_at(r.bare, 0.5);
-        std::printf("%-16s %4d %6.0f %6d %7.0f %7d %5d %9.0f %9.0f %9.0f %9.0f %6.3f %8.3f\n", size, r.zoom,
-                    r.polys_sum / n, r.polys_max, r.vertices_sum / n, r.vertices_max, r.culled_max, frame,
-                    samples_at(r.frame, 0.99), bare, samples_at(r.bare, 0.99), ratio(frame, bare),
-                    ratio(r.busiest_frame, r.busiest_bare));
+        std::printf("%-16s %4d %6.0f %6d %7.0f %7d %5d %9.0f %9.0f %9.0f %9.0f %9.0f %6.3f %8.3f\n", size,
+                    r.zoom, r.polys_sum / n, r.polys_max, r.vertices_sum / n, r.vertices_max, r.culled_max, frame,
+                    samples_at(r.frame, 0.99), bare, samples_at(r.bare, 0.99), samples_at(r.build, 0.5),
+                    ratio(frame, bare), ratio(r.busiest_frame, r.busiest_bare));
     }
     std::printf("(times in microseconds of the bench's own processor time; polys and verts: mean and most per frame; off: most polygons "
-                "wholly off the bitmap; ratio: frame p50 / bare p50; busiest: the same over the tenth "
+                "wholly off the bitmap; build: the same frame drawn with a filler that fills nothing, the "
+                "game's and the pen's own work; ratio: frame p50 / bare p50; busiest: the same over the tenth "
                 "of the frames with the most vertices)\n");
 }
 
@@ -321,9 +335,14 @@ int main(int argc, char** argv)
     const FrameRow* goal = goal_row();
     const double goal_ratio = goal ? ratio(goal->busiest_frame, goal->busiest_bare) : 0.0;
     if (goal)
-        std::printf("goal: frame / bare on the busiest 1280x1024x32 frames (zoom %d, %d vertices or more) "
-                    "= %.3f (at most %.2f)\n",
-                    goal->zoom, goal->busiest_vertices, goal_ratio, kGoalRatio);
+        std::printf("frame / bare on the busiest 1280x1024x32 frames (zoom %d, %d vertices or more) = %.3f\n",
+                    goal->zoom, goal->busiest_vertices, goal_ratio);
+    const FrameRow* worst = worst_row();
+    const double worst_ratio = worst ? ratio(worst->busiest_frame, worst->busiest_bare) : 0.0;
+    if (worst)
+        std::printf("goal: the worst busiest ratio, %dx%dx%d at zoom %d, = %.3f (at most %.2f at every size, "
+                    "depth and zoom)\n",
+                    worst->width, worst->height, worst->bits, worst->zoom, worst_ratio, kGoalRatio);
     if (frames_capture_overflows())
         std::printf("warning: %d fills did not fit the capture tables\n", frames_capture_overflows());
     report_voices(voices, sounds);
@@ -334,9 +353,9 @@ int main(int argc, char** argv)
     report_game(game, o);
 
     // One line for scripts.
-    std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f allocations=%llu "
+    std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f worst_ratio=%.3f allocations=%llu "
                 "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f\n",
-                tick_p50, tick_p99, tick_worst, goal_ratio,
+                tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
                 game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0);
