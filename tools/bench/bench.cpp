@@ -1,7 +1,8 @@
 // The benchmark: plays the busiest game the scene can make and measures, in one run, the world
 // tick, the frame at every video size, depth and zoom beside its bare pixel work, the heap
 // allocations made in play, the voices the scene asks of the mixer, and (under a private X
-// server) the real game's start-up time and what its title screen costs while idle.
+// server) the real game's start-up time and what its title screen costs while idle, and the
+// busy scene in a real window: its frame rate, the blit's share and the cost of play at 100 Hz.
 // Usage: vorplex_bench [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS]
 //                      [--voices N] [--game PATH] [--sfx DIR] | --smoke
 #include "frames.h"
@@ -10,6 +11,7 @@
 #include "samples.h"
 #include "scene.h"
 #include "voice_count.h"
+#include "window_runs.h"
 
 #include "shell/loop.h"
 #include "sound/sound.h"
@@ -37,6 +39,7 @@ struct Options {
     int frame_every = 100;
     bool one_size = false;
     bool run_game = true;
+    bool run_window = true;
     double idle_seconds = 10.0;
     int voices = kSoundVoices;   // hardware voices in the model
     char game[PATH_MAX] = "";
@@ -103,6 +106,9 @@ bool options_read(int argc, char** argv, Options* o)
             o->frame_every = 50;
             o->one_size = true;
             o->run_game = false;
+            o->run_window = false;
+        } else if (std::strcmp(a, "--no-window") == 0) {
+            o->run_window = false;
         } else if (std::strcmp(a, "--one-size") == 0) {
             o->one_size = true;
         } else if (std::strcmp(a, "--no-game") == 0) {
@@ -236,6 +242,32 @@ void report_voices(const VoiceCounts& v, bool loaded)
                 v.peak_loops, v.peak_wanted);
 }
 
+void report_window(const WindowRuns& w, const Options& o)
+{
+    if (!o.run_window) {
+        std::printf("\nreal window: not run (--no-window)\n");
+        return;
+    }
+    if (!w.done) {
+        std::printf("\nreal window: not measured: %s\n", w.note);
+        return;
+    }
+    std::printf("\nthe busy scene in a real window under Xvfb at 32 bits, through the game's own video code; "
+                "frames per second of wall time, draw and blit in processor time per frame; play: the processor time of all "
+                "the process's threads\n");
+    for (const WindowRun& r : w.runs) {
+        if (!r.done) {
+            std::printf("  a window could not be opened or measured\n");
+            continue;
+        }
+        const double frame = r.draw_us + r.blit_us;
+        std::printf("  %4dx%-4d as fast as frames come %6.1f fps: draw %5.0f us, blit to the window %5.0f us "
+                    "(%4.1f %% of draw + blit); at 100 Hz, every tick drawn: %5.1f %% of a core\n",
+                    r.width, r.height, r.fps, r.draw_us, r.blit_us, frame > 0.0 ? 100.0 * r.blit_us / frame : 0.0,
+                    r.play_percent);
+    }
+}
+
 void report_game(const GameRuns& g, const Options& o)
 {
     if (!o.run_game) {
@@ -256,16 +288,31 @@ void report_game(const GameRuns& g, const Options& o)
                 g.idle_cpu_seconds, g.idle_seconds, g.idle_percent, kGoalIdlePercent);
 }
 
+// A figure of one window size for the BENCH line; -1 when not measured.
+double window_figure(const WindowRuns& w, int i, double WindowRun::*field)
+{
+    return w.done && w.runs[i].done ? w.runs[i].*field : -1.0;
+}
+
+double blit_share(const WindowRuns& w, int i)
+{
+    const double blit = window_figure(w, i, &WindowRun::blit_us);
+    const double draw = window_figure(w, i, &WindowRun::draw_us);
+    return blit >= 0.0 && blit + draw > 0.0 ? blit / (blit + draw) : -1.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--window-child") == 0)
+        return window_child_run(std::atoi(argv[2]));
     Options o;
     const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
     if (help || !options_read(argc, argv, &o)) {
         std::fprintf(help ? stdout : stderr,
                      "usage: %s [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS] "
-                     "[--voices N] [--game PATH] [--sfx DIR] | --smoke\n",
+                     "[--voices N] [--game PATH] [--sfx DIR] [--no-window] | --smoke\n",
                      argv[0]);
         return help ? 0 : 2;
     }
@@ -315,6 +362,11 @@ int main(int argc, char** argv)
     GameRuns game{};
     if (o.run_game)
         game = game_runs_measure(o.game, o.sfx, o.idle_seconds);
+    WindowRuns window{};
+    char self[PATH_MAX];
+    beside_bench("vorplex_bench", self, sizeof self);
+    if (o.run_window)
+        window = window_runs_measure(self);
 
     std::printf("vorplex_bench: %d warm-up ticks, %d measured ticks, frames sampled every %d ticks\n",
                 kWarmUpTicks, o.ticks, o.frame_every);
@@ -351,13 +403,18 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(heap.news), static_cast<unsigned long long>(heap.c_calls),
                 static_cast<unsigned long long>(heap.c_bytes));
     report_game(game, o);
+    report_window(window, o);
 
     // One line for scripts.
     std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f worst_ratio=%.3f allocations=%llu "
-                "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f\n",
+                "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
+                "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f\n",
                 tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
-                game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0);
+                game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0,
+                window_figure(window, 0, &WindowRun::fps), window_figure(window, 1, &WindowRun::fps),
+                blit_share(window, 0), blit_share(window, 1), window_figure(window, 0, &WindowRun::play_percent),
+                window_figure(window, 1, &WindowRun::play_percent));
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }
