@@ -363,8 +363,9 @@ int main(int argc, char** argv)
     if (o.run_game)
         game = game_runs_measure(o.game, o.sfx, o.idle_seconds);
     WindowRuns window{};
-    char self[PATH_MAX];
-    beside_bench("vorplex_bench", self, sizeof self);
+    char self[PATH_MAX] = "";
+    const ssize_t self_length = readlink("/proc/self/exe", self, sizeof self - 1);
+    self[self_length > 0 ? self_length : 0] = '\0';
     if (o.run_window)
         window = window_runs_measure(self);
 
