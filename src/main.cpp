@@ -2,7 +2,9 @@
 #include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
+#include "shell/command_line.h"
 #include "shell/config_file.h"
+#include "shell/demo.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
@@ -10,12 +12,18 @@
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/version.h"
 #include "shell/video.h"
 #include "sound/sound.h"
 #include "world/rng.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+
+#include <unistd.h>
 
 #include <allegro.h>
 
@@ -31,6 +39,10 @@ constexpr int kSettleMs = 2000;   // a monitor takes a moment to settle on a ful
 void tick_callback() { tick_counter.fetch_add(1, std::memory_order_relaxed); }
 END_OF_FUNCTION(tick_callback)
 
+// Timer thread, 100 Hz, while a recording plays back: the clock the demo paces itself by.
+void wall_clock_callback() { wall_clock.fetch_add(1, std::memory_order_relaxed); }
+END_OF_FUNCTION(wall_clock_callback)
+
 // Timer thread, 1 Hz: latches the frame count for the overlay.
 void second_callback()
 {
@@ -43,9 +55,11 @@ END_OF_FUNCTION(second_callback)
 void close_callback() { close_requested.store(kTrue, std::memory_order_relaxed); }
 END_OF_FUNCTION(close_callback)
 
+bool is_demo(RunMode mode) { return mode == RUN_PLAY || mode == RUN_TIMEDEMO; }
+
 // False when the 100 Hz tick cannot be armed: without it the loop would never run a tick or draw
 // a frame, and the player would face a blank window.
-bool start_library()
+bool start_library(RunMode mode)
 {
     // These failures are ignored: a machine without a sound card or joystick still starts.
     allegro_init();
@@ -54,33 +68,91 @@ bool start_library()
     // Asked before the driver is installed: enough voices that explosions in a busy fight
     // never take the engines' looping voices (MIDI keeps its default).
     reserve_voices(kSoundVoices, -1);
-    install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    // A timed demo measures the drawing alone: no sound.
+    install_sound(mode == RUN_TIMEDEMO ? DIGI_NONE : DIGI_AUTODETECT, MIDI_NONE, nullptr);
     install_timer();
 
     LOCK_VARIABLE(tick_counter);
+    LOCK_VARIABLE(wall_clock);
     LOCK_VARIABLE(fps_shown);
     LOCK_VARIABLE(frames_drawn);
     LOCK_VARIABLE(close_requested);
     LOCK_FUNCTION(tick_callback);
+    LOCK_FUNCTION(wall_clock_callback);
     LOCK_FUNCTION(second_callback);
     LOCK_FUNCTION(close_callback);
-    const bool ticking = install_int_ex(tick_callback, kTickPeriod) == 0;
+    const bool ticking =
+        install_int_ex(is_demo(mode) ? wall_clock_callback : tick_callback, kTickPeriod) == 0;
     install_int_ex(second_callback, kSecondPeriod);   // only the frame counter needs it
     return ticking;
 }
 
-void shutdown()
+// A relative FILE is meant from where the player started the game, which an installed copy
+// leaves for its data directory: made absolute first.
+const char* absolute_path(const char* path)
+{
+    static char full[2 * PATH_MAX + 2];
+    char cwd[PATH_MAX];
+    if (path[0] == '/' || !getcwd(cwd, sizeof cwd))
+        return path;
+    std::snprintf(full, sizeof full, "%s/%.*s", cwd, PATH_MAX, path);
+    return full;
+}
+
+// A file --record cannot make is named before any window opens.
+bool record_file_writable(const char* path)
+{
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        std::fprintf(stderr, "vorplex: cannot record into %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// --help, --version and usage errors: answered without a window.
+int answer_without_window(const CommandLine& cl)
+{
+    if (cl.mode == RUN_HELP) {
+        std::fputs(kUsageText, stdout);
+        return kExitNormal;
+    }
+    if (cl.mode == RUN_VERSION) {
+        std::printf("vorplex %s\n", kGameVersion);
+        return kExitNormal;
+    }
+    std::fputs("vorplex: ", stderr);
+    std::fprintf(stderr, cl.problem, cl.word);
+    std::fputs("\n", stderr);
+    std::fputs(kUsageText, stderr);
+    return kExitUsage;
+}
+
+void shutdown(RunMode mode)
 {
     recording_stop();
     video_release_pages();
     sound_unload();
-    settings_save();
+    if (!is_demo(mode))   // a demo leaves the player's files as they were
+        settings_save();
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    CommandLine cl = command_line_parse(argc, argv);
+    if (cl.mode == RUN_HELP || cl.mode == RUN_VERSION || cl.mode == RUN_BAD_USAGE)
+        return answer_without_window(cl);
+    if (cl.file)
+        cl.file = absolute_path(cl.file);
+    // A bad recording is named before any window opens, and nothing is written.
+    if (is_demo(cl.mode) && !demo_load(cl.file))
+        return kExitUsage;
+    if (cl.mode == RUN_RECORD && !record_file_writable(cl.file))
+        return kExitUsage;
+
     // Without an X display the library cannot even start its timer: say so and stop, with
     // nothing saved, as any other failed start.
     if (!display_available()) {
@@ -88,14 +160,18 @@ int main()
         return -1;
     }
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
-    const bool ticking = start_library();
+    const bool ticking = start_library(cl.mode);
     display_release();
     if (!ticking) {
         allegro_message("Unable to start the timer");
         return -1;
     }
-    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
-    settings_load();
+    if (is_demo(cl.mode)) {
+        demo_use_recorded_settings();
+    } else {
+        config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
+        settings_load();
+    }
 
     if (!sound_load()) {
         sound_unload();
@@ -121,14 +197,23 @@ int main()
         rest(kSettleMs);
     }
     banner_set(kCreditsText, kCreditsSize);
-    recording_start_from_environment();   // only when the player asks for a recording
-    state_switch(&title_screen);
-
-    Loop loop = loop_armed(loop_toggle_window);
-    loop_run(loop);
+    int status = kExitNormal;
+    if (is_demo(cl.mode)) {
+        demo_enter_first_screen();
+        status = demo_run(cl.mode == RUN_TIMEDEMO);
+    } else {
+        if (cl.mode == RUN_RECORD) {
+            recording_start(cl.file);   // known to be writable: tried before the window opened
+        } else {
+            recording_start_from_environment();   // only when the player asks for a recording
+        }
+        state_switch(&title_screen);
+        Loop loop = loop_armed(loop_toggle_window);
+        loop_run(loop);
+    }
 
     // The current screen is not left: the program ends from wherever it is.
-    shutdown();
-    return 0;
+    shutdown(cl.mode);
+    return status;
 }
 END_OF_MAIN()

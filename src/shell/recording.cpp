@@ -1,133 +1,244 @@
-// The recorder: writes the start of a game and then each tick the input layer hands out.
+// The recorders: the session's and the game's, each a header and a fixed buffer of ticks
+// that the input layer fills, written to disk only when the recording ends.
 #include "shell/recording.h"
 
+#include "shell/version.h"
 #include "world/rng.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The recorder's state for the whole run; recording_start sets it up, recording_stop clears it.
-struct Recorder {
-    FILE* file;
-    bool frame_pending;   // a frame was drawn since the last tick
-    TickInput last;       // the previous tick, for what changed
-    uint8_t run_flags;    // the flags of the ticks held back as a run (0 or TICK_FRAME)
-    uint32_t run_length;  // ticks held back, all alike and carrying nothing but TICK_FRAME
+// The most bytes one tick can take (flags, buttons, key event, held keys, joystick) and a run
+// count: a writer stops taking ticks while it has fewer free, so that its stream always ends
+// at a whole tick and the run still held back fits.
+constexpr size_t kTickBytesMax = 1 + 1 + 4 + 1 + 1;
+constexpr size_t kRunBytesMax = 1 + 5;
+constexpr size_t kWriterReserve = kTickBytesMax + kRunBytesMax;
+
+constexpr std::array<uint32_t, 256> crc_table()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = crc_table();
+
+// Little-endian fields into a byte buffer.
+struct Out {
+    uint8_t* p;
+    void u8(int v) { *p++ = static_cast<uint8_t>(v); }
+    void u16(int v)
+    {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(uint32_t v)
+    {
+        u16(static_cast<int>(v & 0xffff));
+        u16(static_cast<int>(v >> 16));
+    }
+    void bytes(const void* src, size_t n)
+    {
+        std::memcpy(p, src, n);
+        p += n;
+    }
 };
 
-Recorder recorder = {};
+void put_byte(TickWriter* w, int v) { w->bytes[w->used++] = static_cast<uint8_t>(v); }
 
-void put_u8(int v) { std::fputc(v & 0xff, recorder.file); }
-
-void put_u16(int v)
-{
-    put_u8(v);
-    put_u8(v >> 8);
-}
-
-void put_u32(uint32_t v)
-{
-    put_u16(static_cast<int>(v & 0xffff));
-    put_u16(static_cast<int>(v >> 16));
-}
-
-void put_varint(uint32_t v)
+void put_varint(TickWriter* w, uint32_t v)
 {
     while (v >= 0x80) {
-        put_u8(static_cast<int>(v & 0x7f) | 0x80);
+        put_byte(w, static_cast<int>(v & 0x7f) | 0x80);
         v >>= 7;
     }
-    put_u8(static_cast<int>(v));
+    put_byte(w, static_cast<int>(v));
 }
 
-void write_header(const RecordingHeader& h)
+void flush_run(TickWriter* w)
 {
-    std::fwrite(kRecordingMagic, 1, sizeof kRecordingMagic, recorder.file);
-    put_u16(kRecordingVersion);
-    put_u32(h.seed);
-    put_u8(SET_COUNT);
-    for (int32_t v : h.settings)
-        put_u32(static_cast<uint32_t>(v));
-    put_u16(kScoresFileBytes);
-    std::fwrite(h.scores, 1, sizeof h.scores, recorder.file);
-}
-
-void flush_run()
-{
-    if (recorder.run_length == 0)
+    if (w->run_length == 0)
         return;
-    if (recorder.run_length == 1) {
-        put_u8(recorder.run_flags);
+    if (w->run_length == 1) {
+        put_byte(w, w->run_flags);
     } else {
-        put_u8(recorder.run_flags | TICK_RUN);
-        put_varint(recorder.run_length - 1);
+        put_byte(w, w->run_flags | TICK_RUN);
+        put_varint(w, w->run_length - 1);
     }
-    recorder.run_length = 0;
+    w->run_length = 0;
 }
 
-uint8_t flags_of(const TickInput& tick)
+uint8_t flags_of(const TickWriter& w, const TickInput& tick)
 {
     uint8_t flags = tick.frame_before ? TICK_FRAME : 0;
-    if (tick.buttons != recorder.last.buttons)
+    if (tick.buttons != w.last.buttons)
         flags |= TICK_BUTTONS;
     if (tick.key_value || tick.key_code || tick.key_char)
         flags |= TICK_KEY;
-    if (tick.held != recorder.last.held)
+    if (tick.held != w.last.held)
         flags |= TICK_HELD;
-    if (tick.joy_first_button != recorder.last.joy_first_button)
+    if (tick.joy_first_button != w.last.joy_first_button)
         flags |= TICK_JOY;
     return flags;
 }
 
-void write_tick(const TickInput& tick, uint8_t flags)
+void write_tick(TickWriter* w, const TickInput& tick, uint8_t flags)
 {
-    put_u8(flags);
+    put_byte(w, flags);
     if (flags & TICK_BUTTONS)
-        put_u8(tick.buttons);
+        put_byte(w, tick.buttons);
     if (flags & TICK_KEY) {
-        put_u16(tick.key_value);
-        put_u8(tick.key_code);
-        put_u8(static_cast<unsigned char>(tick.key_char));
+        put_byte(w, tick.key_value);
+        put_byte(w, tick.key_value >> 8);
+        put_byte(w, tick.key_code);
+        put_byte(w, static_cast<unsigned char>(tick.key_char));
     }
     if (flags & TICK_HELD)
-        put_u8(static_cast<int>(tick.held));
+        put_byte(w, static_cast<int>(tick.held));
     if (flags & TICK_JOY)
-        put_u8(tick.joy_first_button);
+        put_byte(w, tick.joy_first_button);
 }
 
+// One recorder: the header of where it started, the ticks since, and whether a frame was
+// drawn since its last tick.
+struct Recorder {
+    bool on;
+    bool frame_pending;
+    RecordingHeader header;
+    TickWriter writer;
+};
+
+// The buffers live for the whole run; a recorder only ever writes its own.
+uint8_t session_bytes[kSessionRecordingBytes];
+uint8_t game_bytes[kGameRecordingBytes];
+Recorder session = {};
+Recorder game = {};
+FILE* session_file = nullptr;   // made when the session recording starts, written at its end
+
+void recorder_start(Recorder* r, const RecordingHeader& header, uint8_t* buffer, size_t capacity)
+{
+    r->on = true;
+    r->frame_pending = false;
+    r->header = header;
+    tick_writer_start(&r->writer, buffer, capacity);
+}
+
+void recorder_tick(Recorder* r, const TickInput& polled)
+{
+    if (!r->on)
+        return;
+    TickInput tick = polled;
+    tick.frame_before = r->frame_pending;
+    r->frame_pending = false;
+    tick_writer_add(&r->writer, tick);
+}
+
+// The input layer's tap while either recorder runs.
 void record_tick(const TickInput& polled)
 {
-    TickInput tick = polled;
-    tick.frame_before = recorder.frame_pending;
-    recorder.frame_pending = false;
-    const uint8_t flags = flags_of(tick);
-    if (flags == recorder.run_flags && recorder.run_length > 0) {
-        recorder.run_length += 1;
-    } else {
-        flush_run();
-        if ((flags & ~TICK_FRAME) == 0) {
-            recorder.run_flags = flags;
-            recorder.run_length = 1;
-        } else {
-            write_tick(tick, flags);
-        }
-    }
-    recorder.last = tick;
+    recorder_tick(&session, polled);
+    recorder_tick(&game, polled);
 }
 
+void update_tap() { input_set_tap(session.on || game.on ? record_tick : nullptr); }
+
 }  // namespace
+
+uint32_t recording_check_value(const uint8_t* bytes, size_t n)
+{
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i)
+        c = kCrcTable[(c ^ bytes[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
 
 RecordingHeader recording_header_now()
 {
     RecordingHeader h = {};
+    std::strncpy(h.version, kGameVersion, sizeof h.version - 1);
     h.seed = rng_seed;
     for (int i = 0; i < SET_COUNT; ++i)
         h.settings[i] = settings[i].value;
     scores_encode(h.scores);
     return h;
+}
+
+size_t recording_header_encode(const RecordingHeader& h, uint8_t out[kRecordingHeaderMax])
+{
+    Out o{out};
+    o.bytes(kRecordingMagic, sizeof kRecordingMagic);
+    o.u16(kRecordingFormat);
+    o.bytes(h.version, sizeof h.version);
+    o.u8(h.flags);
+    o.u32(h.seed);
+    o.u8(SET_COUNT);
+    for (int32_t v : h.settings)
+        o.u32(static_cast<uint32_t>(v));
+    o.u16(kScoresFileBytes);
+    o.bytes(h.scores, sizeof h.scores);
+    const int carry = h.carry_bytes <= kCarryBytesMax ? h.carry_bytes : 0;
+    o.u16(carry);
+    o.bytes(h.carry, static_cast<size_t>(carry));
+    o.u32(h.ticks);
+    o.u32(h.body_bytes);
+    o.u32(h.body_check);
+    const size_t n = static_cast<size_t>(o.p - out);
+    o.u32(recording_check_value(out, n));
+    return n + 4;
+}
+
+void tick_writer_start(TickWriter* w, uint8_t* buffer, size_t capacity)
+{
+    *w = TickWriter{.bytes = buffer, .capacity = capacity, .used = 0, .last = TickInput{}, .run_flags = 0,
+                    .run_length = 0, .ticks = 0, .full = false};
+    w->last.joy_first_button = -1;   // as the input layer starts
+}
+
+void tick_writer_add(TickWriter* w, const TickInput& tick)
+{
+    if (w->full || w->capacity - w->used < kWriterReserve) {
+        w->full = true;
+        return;
+    }
+    const uint8_t flags = flags_of(*w, tick);
+    if (flags == w->run_flags && w->run_length > 0) {
+        w->run_length += 1;
+    } else {
+        flush_run(w);
+        if ((flags & ~TICK_FRAME) == 0) {
+            w->run_flags = flags;
+            w->run_length = 1;
+        } else {
+            write_tick(w, tick, flags);
+        }
+    }
+    w->last = tick;
+    w->ticks += 1;
+}
+
+void tick_writer_finish(TickWriter* w) { flush_run(w); }
+
+bool recording_write(FILE* file, RecordingHeader header, const TickWriter& body)
+{
+    header.ticks = body.ticks;
+    header.body_bytes = static_cast<uint32_t>(body.used);
+    header.body_check = recording_check_value(body.bytes, body.used);
+    if (body.full)
+        header.flags |= RECORDING_CUT_SHORT;
+    uint8_t head[kRecordingHeaderMax];
+    const size_t n = recording_header_encode(header, head);
+    const bool written = std::fwrite(head, 1, n, file) == n &&
+                         std::fwrite(body.bytes, 1, body.used, file) == body.used;
+    return written && std::fflush(file) == 0;
 }
 
 bool recording_start(const char* path)
@@ -136,30 +247,30 @@ bool recording_start(const char* path)
     FILE* file = std::fopen(path, "wb");
     if (!file)
         return false;
-    recorder = Recorder{.file = file, .frame_pending = false, .last = TickInput{}, .run_flags = 0,
-                        .run_length = 0};
-    recorder.last.joy_first_button = -1;   // as the input layer starts
-    write_header(recording_header_now());
-    input_set_tap(record_tick);
+    session_file = file;
+    recorder_start(&session, recording_header_now(), session_bytes, sizeof session_bytes);
+    update_tap();
     return true;
 }
 
 void recording_stop()
 {
-    if (!recorder.file)
+    if (!session.on)
         return;
-    input_set_tap(nullptr);
-    flush_run();
-    std::fclose(recorder.file);
-    recorder = Recorder{};
+    session.on = false;
+    update_tap();
+    tick_writer_finish(&session.writer);
+    recording_write(session_file, session.header, session.writer);
+    std::fclose(session_file);
+    session_file = nullptr;
 }
 
-bool recording_active() { return recorder.file != nullptr; }
+bool recording_active() { return session.on; }
 
 void recording_frame_drawn()
 {
-    if (recorder.file)
-        recorder.frame_pending = true;
+    session.frame_pending = session.on;
+    game.frame_pending = game.on;
 }
 
 void recording_start_from_environment()
@@ -169,4 +280,40 @@ void recording_start_from_environment()
         return;
     if (!recording_start(path))
         std::fprintf(stderr, "Vorplex cannot record into %s: %s\n", path, std::strerror(errno));
+}
+
+void game_recording_start(const RecordingHeader& header)
+{
+    recorder_start(&game, header, game_bytes, sizeof game_bytes);
+    update_tap();
+}
+
+bool game_recording_active() { return game.on; }
+
+bool game_recording_end(const char* path)
+{
+    if (!game.on)
+        return true;
+    game.on = false;
+    update_tap();
+    tick_writer_finish(&game.writer);
+    // Into a file beside it first, so that a failed write never leaves half a recording.
+    char temp[4096];
+    std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    FILE* file = std::fopen(temp, "wb");
+    if (!file)
+        return false;
+    const bool written = recording_write(file, game.header, game.writer);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temp, path) != 0) {
+        std::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+void game_recording_drop()
+{
+    game.on = false;
+    update_tap();
 }

@@ -15,6 +15,9 @@ constexpr int kTrue = -1;
 extern std::atomic<uint32_t> tick_counter;   // 100 Hz ticks since the loop was armed; never stops
 extern std::atomic<int> frames_drawn;        // frames since the last 1 Hz callback
 extern std::atomic<int> fps_shown;           // frames drawn during the last whole second
+// Written by the timer thread instead of tick_counter while a recording plays back: the player
+// paces itself by it and sets tick_counter to the recorded tick's number.
+extern std::atomic<uint32_t> wall_clock;
 
 // Written by the window thread (close button, display switch) or the menus.
 extern std::atomic<int> quit_requested;

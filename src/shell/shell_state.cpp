@@ -4,6 +4,7 @@
 std::atomic<uint32_t> tick_counter{0};
 std::atomic<int> frames_drawn{0};
 std::atomic<int> fps_shown{0};
+std::atomic<uint32_t> wall_clock{0};
 
 std::atomic<int> quit_requested{0};
 std::atomic<int> close_requested{0};

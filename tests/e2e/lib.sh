@@ -409,3 +409,12 @@ e2e_expect_player_files_kept()
     [ "$(cd "$E2E_RUN_DIR" && "$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] ||
         e2e_fail "$1: scores.save no longer reads as the tables of zeros"
 }
+
+# e2e_launch_args ARG...   start the game in the background with these arguments ($E2E_PID;
+#                          output in $E2E_RUN_DIR/game.log), as e2e_launch does
+e2e_launch_args()
+{
+    [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_launch_args before e2e_make_run_dir"
+    HOME="$E2E_HOME" "$VORPLEX_BIN" "$@" >"$E2E_RUN_DIR/game.log" 2>&1 &
+    E2E_PID=$!
+}

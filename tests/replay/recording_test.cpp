@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "frontend/scores.h"
-#include "play/digest.h"
+#include "shell/digest.h"
 #include "play/player.h"
 #include "play/replay.h"
 #include "shell/input.h"
 #include "shell/recording.h"
+#include "shell/recording_read.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "sortie/difficulty.h"
@@ -155,59 +156,64 @@ TEST_F(RecordingFile, HoldsEveryTickTheInputLayerHandedOut)
     for (size_t t = 0; t < polled.size(); ++t)
         ASSERT_TRUE(same_tick(rec.ticks[t], polled[t])) << "tick " << t;
     // A run of alike ticks takes a few bytes, not one per tick.
-    EXPECT_LT(file_bytes(temp_path()).size(), 400u + 60u);
+    CheckedRecording file;
+    const std::vector<uint8_t> bytes = file_bytes(temp_path());
+    ASSERT_EQ(recording_decode(bytes.data(), bytes.size(), &file), RECORDING_OK);
+    EXPECT_LT(file.body_bytes, 100u);
 }
 
-TEST_F(RecordingFile, AFileCutShortEndsAtItsLastWholeTick)
+// Every way a file can be wrong is named, and nothing of it plays: cut anywhere, any byte of
+// the header or the ticks changed, another format, another game, bytes beyond its end.
+TEST_F(RecordingFile, AnythingButAWholeRecordingOfThisGameIsRefused)
 {
-    const std::vector<TickInput> polled = record(kSteps);
-    const std::vector<uint8_t> whole = file_bytes(temp_path());
-    Recording full;
-    std::string error;
-    ASSERT_TRUE(recording_parse(whole, &full, &error)) << error;
-    size_t header_bytes = 4 + 2 + 4 + 1 + 4 * SET_COUNT + 2 + kScoresFileBytes;
-    size_t last = 0;
-    for (size_t cut = header_bytes; cut < whole.size(); ++cut) {
-        Recording part;
-        ASSERT_TRUE(recording_parse({whole.begin(), whole.begin() + cut}, &part, &error)) << cut;
-        ASSERT_LE(part.ticks.size(), full.ticks.size());
-        ASSERT_GE(part.ticks.size(), last) << "cut at " << cut;
-        for (size_t t = 0; t < part.ticks.size(); ++t)
-            ASSERT_TRUE(same_tick(part.ticks[t], full.ticks[t])) << "cut at " << cut << ", tick " << t;
-        last = part.ticks.size();
-    }
-    EXPECT_LT(last, full.ticks.size());
-}
-
-TEST_F(RecordingFile, WhatIsNotARecordingOfThisVersionIsRefused)
-{
-    record({kSteps[0]});
+    record(kSteps);
     const std::vector<uint8_t> good = file_bytes(temp_path());
-    struct Damage {
-        const char* what;
-        size_t at;       // byte changed, or the length kept when cut
-        bool cut;
-        const char* error;
+    CheckedRecording file;
+    ASSERT_EQ(recording_decode(good.data(), good.size(), &file), RECORDING_OK);
+    const size_t header_bytes = good.size() - file.body_bytes;
+
+    auto problem_of = [](const std::vector<uint8_t>& bytes) {
+        CheckedRecording f;
+        return recording_decode(bytes.data(), bytes.size(), &f);
     };
-    const Damage cases[] = {
-        {.what = "empty", .at = 0, .cut = true, .error = "not a recording"},
-        {.what = "magic", .at = 0, .cut = false, .error = "not a recording"},
-        {.what = "version", .at = 4, .cut = false, .error = "recording version"},
-        {.what = "setting count", .at = 10, .cut = false, .error = "number of settings"},
-        {.what = "score-file length", .at = 11 + 4 * SET_COUNT, .cut = false, .error = "tables of another size"},
-        {.what = "header cut short", .at = 40, .cut = true, .error = "cut short"},
-    };
-    for (const Damage& d : cases) {
-        std::vector<uint8_t> bytes = good;
-        if (d.cut)
-            bytes.resize(d.at);
-        else
-            bytes[d.at] ^= 0x5a;
-        Recording rec;
-        std::string error;
-        EXPECT_FALSE(recording_parse(bytes, &rec, &error)) << d.what;
-        EXPECT_NE(error.find(d.error), std::string::npos) << d.what << ": " << error;
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        const RecordingProblem p = problem_of({good.begin(), good.begin() + static_cast<long>(cut)});
+        const RecordingProblem want = cut == 0 ? RECORDING_EMPTY
+                                      : cut < 4 ? RECORDING_NOT_ONE
+                                      : cut < header_bytes ? RECORDING_HEADER_CUT
+                                                           : RECORDING_BODY_CUT;
+        ASSERT_EQ(p, want) << "cut at " << cut;
     }
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= 0x20;
+        const RecordingProblem p = problem_of(bytes);
+        if (at < 4)
+            ASSERT_EQ(p, RECORDING_NOT_ONE) << at;
+        else if (at < 6)
+            ASSERT_EQ(p, RECORDING_OTHER_FORMAT) << at;
+        else if (at < header_bytes)
+            ASSERT_EQ(p, RECORDING_HEADER_DAMAGED) << at;
+        else
+            ASSERT_EQ(p, RECORDING_BODY_DAMAGED) << at;
+    }
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    EXPECT_EQ(problem_of(longer), RECORDING_BODY_DAMAGED);
+
+    // Another game's recording is whole and checked, and still refused.
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(recording_parse(good, &rec, &error)) << error;
+    RecordingHeader other = rec.header;
+    std::strcpy(other.version, "0.9.0");
+    uint8_t head[kRecordingHeaderMax];
+    const size_t n = recording_header_encode(other, head);
+    std::vector<uint8_t> from_other(head, head + n);
+    from_other.insert(from_other.end(), good.begin() + static_cast<long>(header_bytes), good.end());
+    EXPECT_EQ(problem_of(from_other), RECORDING_OTHER_GAME);
+    EXPECT_FALSE(recording_parse(from_other, &rec, &error));
+    EXPECT_NE(error.find("0.9.0"), std::string::npos) << error;
 }
 
 TEST_F(RecordingFile, AFileThatCannotBeMadeLeavesTheGameUnrecorded)

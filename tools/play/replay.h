@@ -21,11 +21,13 @@ struct Recording {
     std::vector<TickInput> ticks;
 };
 
-// Reads a recording. False, with what is wrong in error, when the file cannot be read or is
-// not a recording of this version. A file cut short ends at its last whole tick.
+// Reads a recording. False, with the line that says what is wrong in error, when the file
+// cannot be read or is not a whole recording of this format and this game's version.
 bool recording_load(const char* path, Recording* out, std::string* error);
-// The same from bytes in memory.
+// The same from bytes in memory; name stands for the file in the error's line.
 bool recording_parse(const std::vector<uint8_t>& bytes, Recording* out, std::string* error);
+bool recording_parse_named(const std::vector<uint8_t>& bytes, const char* name, Recording* out,
+                           std::string* error);
 
 // Starts the harness as the program stands just before its first screen: the header's seed,
 // settings and tables, the clocks at zero, everything a run keeps between games back at its

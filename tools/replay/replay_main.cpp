@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "play/digest.h"
+#include "shell/digest.h"
 #include "play/replay.h"
 #include "replay/regression_games.h"
 
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     }
     Recording rec;
     if (!recording_load(o.file, &rec, &error)) {
-        std::fprintf(stderr, "%s: %s\n", o.file, error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     const std::vector<std::string> lines = replay(rec, o.every, o.draw);

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "play/digest.h"
+#include "shell/digest.h"
 #include "play/player.h"
 #include "play/replay.h"
 #include "shell/recording.h"

@@ -1,5 +1,6 @@
 // Digests of a game: one 64-bit number for the whole world state after a tick, and one for
-// every polygon the pen has filled. Two runs that agree on the digests agree on the game.
+// every polygon the pen has filled. Two runs that agree on the digests agree on the game. The
+// headless replayer prints them, and a demo writes them on request, to compare the two.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,260 @@
+// Reads a recording: checks every part before a tick plays, then hands the ticks out in order.
+#include "shell/recording_read.h"
+
+#include "shell/version.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Reads the file's fields in order; any read past the end marks the reader short.
+struct In {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at = 0;
+    bool short_read = false;
+
+    int u8()
+    {
+        if (at >= size) {
+            short_read = true;
+            return 0;
+        }
+        return bytes[at++];
+    }
+    int u16()
+    {
+        const int lo = u8();
+        return lo | u8() << 8;
+    }
+    uint32_t u32()
+    {
+        const uint32_t lo = static_cast<uint32_t>(u16());
+        return lo | static_cast<uint32_t>(u16()) << 16;
+    }
+    void take(void* out, size_t n)
+    {
+        if (at > size || size - at < n) {
+            short_read = true;
+            at = size;
+            return;
+        }
+        std::memcpy(out, bytes + at, n);
+        at += n;
+    }
+};
+
+// The lines the player sees, after the file's name.
+constexpr const char* kProblemText[RECORDING_PROBLEM_COUNT] = {
+    "is a good recording",
+    "cannot be read",
+    "is a directory, not a recording",
+    "is empty, not a recording",
+    "is not a recording",
+    "is a recording of another format",
+    "is cut short: its header is incomplete",
+    "is damaged: its header does not match its check value",
+    "was recorded by another version of the game",
+    "is cut short: some of its ticks are missing",
+    "is damaged: its ticks do not match their check value",
+    "is longer than this game can play back",
+};
+
+RecordingProblem decode_header(In& in, CheckedRecording* out)
+{
+    RecordingHeader& h = out->header;
+    h = RecordingHeader{};
+    char magic[sizeof kRecordingMagic];
+    in.take(magic, sizeof magic);
+    if (in.short_read || std::memcmp(magic, kRecordingMagic, sizeof magic) != 0)
+        return RECORDING_NOT_ONE;
+    out->format = in.u16();
+    if (in.short_read)
+        return RECORDING_HEADER_CUT;
+    if (out->format != kRecordingFormat)
+        return RECORDING_OTHER_FORMAT;
+    in.take(h.version, sizeof h.version);
+    h.version[sizeof h.version - 1] = '\0';
+    h.flags = static_cast<uint8_t>(in.u8());
+    h.seed = in.u32();
+    // A count that does not fit says the header is damaged, unless the file ends first.
+    const int setting_count = in.u8();
+    for (int32_t& v : h.settings)
+        v = static_cast<int32_t>(in.u32());
+    const int scores_bytes = in.u16();
+    if (!in.short_read && (setting_count != SET_COUNT || scores_bytes != kScoresFileBytes))
+        return RECORDING_HEADER_DAMAGED;
+    in.take(h.scores, sizeof h.scores);
+    // Only a recording from start-up carries nothing over.
+    const int carry = in.u16();
+    if (!in.short_read && carry != 0)
+        return RECORDING_HEADER_DAMAGED;
+    h.carry_bytes = static_cast<uint16_t>(carry);
+    in.take(h.carry, static_cast<size_t>(carry));
+    h.ticks = in.u32();
+    h.body_bytes = in.u32();
+    h.body_check = in.u32();
+    const size_t checked = in.at;
+    const uint32_t check = in.u32();
+    if (in.short_read)
+        return RECORDING_HEADER_CUT;
+    if (check != recording_check_value(in.bytes, checked))
+        return RECORDING_HEADER_DAMAGED;
+    if (std::strcmp(h.version, kGameVersion) != 0)
+        return RECORDING_OTHER_GAME;
+    return RECORDING_OK;
+}
+
+// Every tick must read whole, and as many as the header says.
+bool ticks_match(const CheckedRecording& file)
+{
+    TickReader r;
+    tick_reader_start(&r, file.body, file.body_bytes);
+    TickInput tick;
+    uint32_t count = 0;
+    while (count <= file.header.ticks && tick_reader_next(&r, &tick))
+        ++count;
+    return r.at == r.size && count == file.header.ticks;
+}
+
+// The tick the input layer takes next, once.
+TickInput next_tick = {};
+bool next_tick_set = false;
+
+bool feed_next_tick(TickInput* tick)
+{
+    if (!next_tick_set)
+        return false;
+    *tick = next_tick;
+    next_tick_set = false;
+    return true;
+}
+
+}  // namespace
+
+void tick_feed_next(const TickInput& tick)
+{
+    next_tick = tick;
+    next_tick_set = true;
+    input_set_feed(feed_next_tick);
+}
+
+RecordingProblem recording_decode(const uint8_t* bytes, size_t size, CheckedRecording* out)
+{
+    *out = CheckedRecording{};
+    if (size == 0)
+        return RECORDING_EMPTY;
+    In in{bytes, size};
+    const RecordingProblem problem = decode_header(in, out);
+    if (problem != RECORDING_OK)
+        return problem;
+    const size_t left = size - in.at;
+    if (left < out->header.body_bytes)
+        return RECORDING_BODY_CUT;
+    out->body = bytes + in.at;
+    out->body_bytes = out->header.body_bytes;
+    // Bytes beyond the body are damage too: a recording ends where its header says.
+    if (left > out->header.body_bytes ||
+        recording_check_value(out->body, out->body_bytes) != out->header.body_check || !ticks_match(*out))
+        return RECORDING_BODY_DAMAGED;
+    return RECORDING_OK;
+}
+
+RecordingProblem recording_file_read(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
+                                     CheckedRecording* out)
+{
+    *out = CheckedRecording{};
+    *size = 0;
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return RECORDING_UNREADABLE;
+    if (S_ISDIR(st.st_mode))
+        return RECORDING_DIRECTORY;
+    if (!S_ISREG(st.st_mode))
+        return RECORDING_NOT_ONE;   // a pipe or a device would block or never end
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return RECORDING_UNREADABLE;
+    *size = std::fread(buffer, 1, capacity, f);
+    const bool more = std::fgetc(f) != EOF;
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return RECORDING_UNREADABLE;
+    if (more)
+        return RECORDING_TOO_LONG;
+    return recording_decode(buffer, *size, out);
+}
+
+void recording_problem_line(char* out, size_t size, const char* path, RecordingProblem problem,
+                            const CheckedRecording& file)
+{
+    if (problem < 0 || problem >= RECORDING_PROBLEM_COUNT)
+        problem = RECORDING_NOT_ONE;
+    const char* text = kProblemText[problem];
+    if (problem == RECORDING_OTHER_FORMAT)
+        std::snprintf(out, size, "vorplex: %s %s (format %d; this game plays format %d)", path, text, file.format,
+                      kRecordingFormat);
+    else if (problem == RECORDING_OTHER_GAME)
+        std::snprintf(out, size, "vorplex: %s %s (%s; this is %s)", path, text, file.header.version, kGameVersion);
+    else if (problem == RECORDING_UNREADABLE)
+        std::snprintf(out, size, "vorplex: %s %s: %s", path, text, std::strerror(errno));
+    else
+        std::snprintf(out, size, "vorplex: %s %s", path, text);
+}
+
+void tick_reader_start(TickReader* r, const uint8_t* body, size_t size)
+{
+    *r = TickReader{.bytes = body, .size = size, .at = 0, .state = TickInput{}, .repeats_left = 0};
+    r->state.joy_first_button = -1;
+}
+
+bool tick_reader_next(TickReader* r, TickInput* tick)
+{
+    if (r->repeats_left > 0) {
+        r->repeats_left -= 1;
+        *tick = r->state;
+        return true;
+    }
+    if (r->at >= r->size)
+        return false;
+    In in{r->bytes, r->size, r->at};
+    const int flags = in.u8();
+    TickInput next = r->state;
+    next.key_value = next.key_code = 0;
+    next.key_char = 0;
+    next.frame_before = flags & TICK_FRAME;
+    if (flags & TICK_BUTTONS)
+        next.buttons = in.u8();
+    if (flags & TICK_KEY) {
+        next.key_value = in.u16();
+        next.key_code = in.u8();
+        next.key_char = static_cast<char>(in.u8());
+    }
+    if (flags & TICK_HELD)
+        next.held = static_cast<unsigned>(in.u8());
+    if (flags & TICK_JOY)
+        next.joy_first_button = static_cast<int8_t>(in.u8());
+    uint32_t repeats = 0;
+    if (flags & TICK_RUN) {
+        for (int shift = 0; shift < 35; shift += 7) {
+            const int b = in.u8();
+            repeats |= static_cast<uint32_t>(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+    }
+    if (in.short_read) {
+        r->at = r->size + 1;   // never whole: the count check sees it
+        return false;
+    }
+    r->at = in.at;
+    r->state = next;
+    r->repeats_left = repeats;
+    *tick = next;
+    return true;
+}

@@ -1,0 +1,58 @@
+// Reading recordings: the file checked whole before anything plays, then its ticks one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/recording.h"
+
+// What can be wrong with a file given as a recording; each has its own line for the player.
+enum RecordingProblem {
+    RECORDING_OK,
+    RECORDING_UNREADABLE,      // cannot be opened or read
+    RECORDING_DIRECTORY,
+    RECORDING_EMPTY,
+    RECORDING_NOT_ONE,         // does not start as a recording does
+    RECORDING_OTHER_FORMAT,    // a recording of another format version
+    RECORDING_HEADER_CUT,
+    RECORDING_HEADER_DAMAGED,  // the header's check value does not match
+    RECORDING_OTHER_GAME,      // made by another version of the game
+    RECORDING_BODY_CUT,
+    RECORDING_BODY_DAMAGED,    // the ticks' check value or their count does not match
+    RECORDING_TOO_LONG,        // more than this build keeps
+    RECORDING_PROBLEM_COUNT
+};
+
+// A recording read into memory and checked: its header and where its ticks are.
+struct CheckedRecording {
+    RecordingHeader header;
+    const uint8_t* body;
+    size_t body_bytes;
+    int format;   // the file's format version (for the message when it is another)
+};
+
+// Checks a recording held in bytes: the magic, the format, the header's check value, the
+// game's version, then the body's length, check value and tick count.
+RecordingProblem recording_decode(const uint8_t* bytes, size_t size, CheckedRecording* out);
+// Reads path into buffer (at most capacity bytes) and decodes it; out->body points into buffer.
+RecordingProblem recording_file_read(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
+                                     CheckedRecording* out);
+// One line naming the file and what is wrong with it, without a line feed.
+void recording_problem_line(char* out, size_t size, const char* path, RecordingProblem problem,
+                            const CheckedRecording& file);
+
+// The ticks of a checked body, one at a time.
+struct TickReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at;
+    TickInput state;        // the tick last read; what the next one changes
+    uint32_t repeats_left;  // more ticks like state still to hand out
+};
+void tick_reader_start(TickReader* r, const uint8_t* body, size_t size);
+// The next tick; false at the end of the body or at a tick that is cut short.
+bool tick_reader_next(TickReader* r, TickInput* tick);
+
+// Hands tick to the input layer's next poll in place of the keyboard and joystick (the feed
+// stays installed, giving empty ticks after it, until input_set_feed(nullptr)).
+void tick_feed_next(const TickInput& tick);
