@@ -11,7 +11,7 @@
 
 #include "gfx/pen.h"
 #include "gfx/view.h"
-#include "play/digest.h"
+#include "shell/digest.h"
 #include "shell/shell.h"
 #include "shell/screen_state.h"
 #include "shell/input.h"
