@@ -2,6 +2,8 @@
 // rings, scorch marks and beam sparks. Effects only move, shrink and fade; they touch nothing.
 #include "effects/effects.h"
 
+#include <cmath>
+
 #include "effects/effect_slots.h"
 #include "gfx/pen.h"
 #include "gfx/view.h"
@@ -45,6 +47,13 @@ void pen_at(double screen_x, double y, double heading)
     pen_set_heading(heading);
 }
 
+// An effect whose figure reaches no further than `reach` from its point and lies wholly
+// outside the view is not drawn at all.
+bool out_of_view(double screen_x, double y, double reach)
+{
+    return view_misses(screen_x, band_top + y, reach);
+}
+
 int cool_flicker(Entity& e)
 {
     return palette[(effect_flicker(e) & COOL_FLICKER_BIT) ? kPaletteGreen : kPaletteBlue];
@@ -73,6 +82,8 @@ void shard_draw_in(Entity& e, double screen_x, double y, int colour)
 
 void shard_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, effect_size(*e)))
+        return;
     shard_draw_in(*e, screen_x, y, shard_colour(*e));
 }
 
@@ -80,6 +91,8 @@ void shard_draw(Entity* e, double screen_x, double y)
 // second for 4, all in step.
 void shard_two_tone_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, effect_size(*e)))
+        return;
     bool first = game_clock % 8 < 4;
     const float* rgb = first ? effect_colour(*e) : shard_second_colour(*e);
     shard_draw_in(*e, screen_x, y, colour_of(rgb));
@@ -119,6 +132,8 @@ void dirt_update(Entity* e)
 
 void puff_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, effect_size(*e)))
+        return;
     pen_at(screen_x, y, e->angle);
     pen_set_colour(colour_of(effect_colour(*e)));
     draw_ngon(effect_size(*e), 5);
@@ -132,9 +147,13 @@ void spark_update(Entity* e)
     fade(*e);
 }
 
+constexpr double kSparkLength = 20.0;   // the kite's tip; its sides reach 15 out
+
 // A narrow kite 20 long pointing along the spark's heading, scaled by its size.
 void spark_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, kSparkLength * effect_size(*e)))
+        return;
     double s0 = pen_scale();
     pen_at(screen_x, y, e->angle);
     pen_set_colour(colour_of(effect_colour(*e)));
@@ -146,7 +165,7 @@ void spark_draw(Entity* e, double screen_x, double y)
     poly_add_point();
     pen_pop();
     pen_push();
-    pen_forward(20);
+    pen_forward(kSparkLength);
     poly_add_point();
     pen_pop();
     pen_push();
@@ -181,11 +200,15 @@ void flash_shape(Entity& e, double screen_x, double y, int colour)
 
 void flash_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, kFlashRadius * effect_size(*e)))
+        return;
     flash_shape(*e, screen_x, y, cool_flicker(*e));
 }
 
 void flash_warm_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, kFlashRadius * effect_size(*e)))
+        return;
     flash_shape(*e, screen_x, y, warm_flicker(*e));
 }
 
@@ -198,11 +221,15 @@ void ring_shape(Entity& e, double screen_x, double y, int colour)
 
 void ring_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, kFlashRadius * effect_size(*e)))
+        return;
     ring_shape(*e, screen_x, y, cool_flicker(*e));
 }
 
 void ring_warm_draw(Entity* e, double screen_x, double y)
 {
+    if (out_of_view(screen_x, y, kFlashRadius * effect_size(*e)))
+        return;
     ring_shape(*e, screen_x, y, warm_flicker(*e));
 }
 
@@ -218,6 +245,8 @@ void scorch_update(Entity* e)
 void scorch_draw(Entity* e, double screen_x, double y)
 {
     double w = scorch_width(*e);
+    if (out_of_view(screen_x, y - 2, 10 * std::fabs(w) + 2))
+        return;
     pen_set_colour(colour_of(effect_colour(*e)));
     pen_at(screen_x, y - 2, 0);
     poly_begin();
@@ -247,6 +276,8 @@ void beam_spark_draw(Entity* e, double screen_x, double y)
     if (effect_flicker(*e) & BEAM_SPARK_BLINK_BIT) {
         return;
     }
+    if (out_of_view(screen_x, y, 40 * effect_size(*e)))
+        return;
     double s0 = pen_scale();
     pen_at(screen_x, y, 0);
     pen_set_scale(s0 * effect_size(*e));

@@ -75,6 +75,8 @@ void flak_shell_update(Entity* e)
 // Yellow and red in turn every 8 ticks.
 void pentagon_draw(const Entity* e, double screen_x, double y, double radius)
 {
+    if (view_misses(screen_x, band_top + y, radius))
+        return;
     pen_move_to(screen_x, band_top + y);
     pen_set_heading(e->angle);
     pen_set_colour(palette[(game_clock & 8) ? kPaletteYellow : kPaletteRed]);

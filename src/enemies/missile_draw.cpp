@@ -92,6 +92,9 @@ void shape_draw(const Shape& s, int flame)
     pen_pop();
 }
 
+// The longest flame ends 29 behind the pen, the nose 16 ahead of it, the fins 6 to a side.
+constexpr double kMissileReach = 30.0;
+
 void missile_pen_at(const Entity* e, double screen_x, double y)
 {
     pen_move_to(screen_x, band_top + y);
@@ -106,12 +109,16 @@ void sam_missile_shape(int flame) { shape_draw(kSamShape, flame); }
 
 void sam_missile_draw(Entity* e, double screen_x, double y)
 {
+    if (view_misses(screen_x, band_top + y, kMissileReach))
+        return;
     missile_pen_at(e, screen_x, y);
     sam_missile_shape(-1);
 }
 
 void jet_missile_draw(Entity* e, double screen_x, double y)
 {
+    if (view_misses(screen_x, band_top + y, kMissileReach))
+        return;
     missile_pen_at(e, screen_x, y);
     jet_missile_shape(-1);
 }

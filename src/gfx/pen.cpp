@@ -31,12 +31,14 @@ namespace {
 
 // Positions are kept in thousandths, rounded half away from zero, so that
 // shapes come out the same however the steps add up.
-double round3(double v)
+int32_t thousandths(double v)
 {
     double scaled = v * 1000.0;
     scaled += scaled >= 0.0 ? 0.5 : -0.5;
-    return static_cast<int32_t>(scaled) * 0.001;
+    return static_cast<int32_t>(scaled);
 }
+
+double round3(double v) { return thousandths(v) * 0.001; }
 
 // The ring's size is a power of two, so masking gives index mod 32 for negative indices too.
 static_assert((kPenStackSize & (kPenStackSize - 1)) == 0);
@@ -86,25 +88,115 @@ SinCos heading_sin_cos(double heading)
     return e.value;
 }
 
-// Where a step of `along` units in direction `heading` (degrees) and `side` units to the right
-// of it leads from (x, y), under the step scale and the mirror factors, before rounding. A
-// zero term adds nothing but the sign of a zero, which the rounding of the new position
-// drops, so it is not worked out.
-PenState step_target(double x, double y, double heading, double along, double side)
+// Where a step of `along` units in the direction whose sine and cosine are `a` and `side` units
+// to the right of it (`s`, the same at 90 degrees more) leads from (x, y), under the step scale
+// and the mirror factors, before rounding. A zero term adds nothing but the sign of a zero,
+// which the rounding of the new position drops, so it is not worked out.
+PenState step_by(double x, double y, double heading, double along, const SinCos& a, double side, const SinCos& s)
 {
     double dx = 0.0;
     double dy = 0.0;
     if (along != 0.0) {
-        const SinCos a = heading_sin_cos(heading);
         dx = along * a.sin;
         dy = along * a.cos;
     }
     if (side != 0.0) {
-        const SinCos s = heading_sin_cos(heading + 90.0);
         dx += side * s.sin;
         dy += side * s.cos;
     }
     return PenState{.x = x + dx * pen.scale * pen.mirror_x, .y = y + dy * pen.scale * pen.mirror_y, .heading = heading};
+}
+
+// The same step in direction `heading` (degrees), looking up only the terms it needs.
+PenState step_target(double x, double y, double heading, double along, double side)
+{
+    const SinCos a = along != 0.0 ? heading_sin_cos(heading) : SinCos{};
+    const SinCos s = side != 0.0 ? heading_sin_cos(heading + 90.0) : SinCos{};
+    return step_by(x, y, heading, along, a, side, s);
+}
+
+PenState rounded(const PenState& p) { return PenState{.x = round3(p.x), .y = round3(p.y), .heading = p.heading}; }
+
+// ---- Quick sines for the n-gons' vertices ----
+// A frame's n-gons mostly turn to headings never met before (every shard and puff spins), so
+// the remembered sines seldom help there and the library's sine is most of a vertex's cost.
+// A vertex is first worked out with a short polynomial sine and cosine, within
+// kQuickSineError of the true values, as the library's are: when the coordinate rounds to the
+// same thousandth at both ends of that band, it is the one the library's sine gives too, as
+// every step of the sum and of the rounding only grows (or only shrinks) with the sine.
+// Otherwise, seldom, the library decides.
+constexpr double kQuickSineError = 1e-14;   // the two errors together are below 1e-15
+constexpr double kQuickRadiansLimit = 16.0; // beyond, the reduction below loses its accuracy
+constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+constexpr double kHalfPiHigh = 1.57079632673412561417e+00;  // its first 33 bits: k times it is exact
+constexpr double kHalfPiLow = 6.07710050650619224932e-11;   // the rest of pi / 2
+constexpr double kRoundToWhole = 6755399441055744.0;        // 1.5 x 2^52: adding it rounds to a whole
+// Minimax polynomials of sin and cos on [-pi/4, pi/4], error below 2^-58.
+constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
+                 kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
+                 kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
+constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
+                 kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
+                 kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+
+bool quick_sin_cos(double radians, SinCos* out)
+{
+    if (!(std::fabs(radians) < kQuickRadiansLimit))
+        return false;
+    // r = radians - k pi/2, with |r| at most about pi/4; k's last two bits pick the quadrant.
+    const double k = (radians * kTwoOverPi + kRoundToWhole) - kRoundToWhole;
+    const double r = (radians - k * kHalfPiHigh) - k * kHalfPiLow;
+    const double z = r * r;
+    const double sin_r = r + r * z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
+    const double cos_r = 1.0 - 0.5 * z + z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+    switch (static_cast<int>(k) & 3) {
+    case 0: *out = SinCos{.sin = sin_r, .cos = cos_r}; break;
+    case 1: *out = SinCos{.sin = cos_r, .cos = -sin_r}; break;
+    case 2: *out = SinCos{.sin = -sin_r, .cos = -cos_r}; break;
+    default: *out = SinCos{.sin = -cos_r, .cos = sin_r}; break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool pen_quick_sin_cos(double radians, double* sine, double* cosine)
+{
+    SinCos q;
+    if (!quick_sin_cos(radians, &q))
+        return false;
+    *sine = q.sin;
+    *cosine = q.cos;
+    return true;
+}
+
+namespace {
+
+// base + along x trig under the step scale and a mirror, rounded, when both ends of the sine's
+// band round alike.
+bool quick_coordinate(double base, double along, double trig, double mirror, double* out)
+{
+    const int32_t low = thousandths(base + along * (trig - kQuickSineError) * pen.scale * mirror);
+    const int32_t high = thousandths(base + along * (trig + kQuickSineError) * pen.scale * mirror);
+    if (low != high)
+        return false;
+    *out = low * 0.001;
+    return true;
+}
+
+// The vertex `radius` along `heading` from the centre, rounded, in draw-buffer pixels: what
+// stepping there with pen_forward would record.
+PolyPoint ngon_vertex(const PenState& centre, double heading, double radius)
+{
+    SinCos q;
+    double x = 0.0;
+    double y = 0.0;
+    if (radius != 0.0 && quick_sin_cos(heading * kDegToRad, &q) &&
+        quick_coordinate(centre.x, radius, q.sin, pen.mirror_x, &x) &&
+        quick_coordinate(centre.y, radius, q.cos, pen.mirror_y, &y))
+        return PolyPoint{x * pen.out_x, y * pen.out_y};
+    const PenState v = step_target(centre.x, centre.y, heading, radius, 0.0);
+    return PolyPoint{round3(v.x) * pen.out_x, round3(v.y) * pen.out_y};
 }
 
 void move_relative(double heading, double along, double side)
@@ -120,6 +212,31 @@ double turned(double heading, double degrees)
 {
     const double h = heading + degrees;
     return h > -360.0 && h < 360.0 ? h : std::fmod(h, 360.0);
+}
+
+// The box as a walk of the pen: the base from left to right, then the top from right to left.
+void draw_box_walked(double half_base, double length, double half_top)
+{
+    pen_push();
+    poly_clear();
+    pen_step(-half_base, 0.0);
+    poly_add_point();
+    pen_step(2.0 * half_base, 0.0);
+    poly_add_point();
+    pen_pop();
+    pen_push();
+    pen_step(half_top, length);
+    poly_add_point();
+    pen_step(-2.0 * half_top, 0.0);
+    poly_add_point();
+    poly_fill();
+    pen_pop();
+}
+
+void poly_add(const PenState& p)
+{
+    pen.poly.points[pen.poly.count] = PolyPoint{p.x * pen.out_x, p.y * pen.out_y};
+    pen.poly.count += 1;
 }
 
 // The n-gon as a walk of the pen: out to each vertex and back, turning between them.
@@ -321,8 +438,7 @@ void draw_ngon_arc(double radius, double sweep, int n)
     pen.poly.count = 0;
     for (int i = 0; i <= n; ++i) {
         if (pen.poly.count < kPolyMaxPoints) {
-            const PenState v = step_target(centre.x, centre.y, heading, radius, 0.0);
-            pen.poly.points[pen.poly.count] = PolyPoint{round3(v.x) * pen.out_x, round3(v.y) * pen.out_y};
+            pen.poly.points[pen.poly.count] = ngon_vertex(centre, heading, radius);
             pen.poly.count += 1;
         }
         heading = turned(heading, sweep / n);
@@ -335,20 +451,25 @@ void draw_ngon_arc(double radius, double sweep, int n)
 
 void draw_ngon(double radius, int n) { draw_ngon_arc(radius, 360.0, n); }
 
+// Without recording, the box's corners are stepped straight from the pen with its heading's
+// sine and cosine looked up once; the pen and the ring entry above the top end as the walk
+// leaves them (each pop rounds the position into the entry it leaves).
 void draw_box(double half_base, double length, double half_top)
 {
-    pen_push();
-    poly_clear();
-    pen_step(-half_base, 0.0);
-    poly_add_point();
-    pen_step(2.0 * half_base, 0.0);
-    poly_add_point();
-    pen_pop();
-    pen_push();
-    pen_step(half_top, length);
-    poly_add_point();
-    pen_step(-2.0 * half_top, 0.0);
-    poly_add_point();
+    if (pen.recording) {
+        draw_box_walked(half_base, length, half_top);
+        return;
+    }
+    const PenState p = top();
+    const SinCos along = heading_sin_cos(p.heading);
+    const SinCos side = heading_sin_cos(p.heading + 90.0);
+    const PenState base_left = rounded(step_by(p.x, p.y, p.heading, 0.0, along, -half_base, side));
+    const PenState base_right = rounded(step_by(base_left.x, base_left.y, p.heading, 0.0, along, 2.0 * half_base, side));
+    const PenState top_right = rounded(step_by(p.x, p.y, p.heading, length, along, half_top, side));
+    const PenState top_left = rounded(step_by(top_right.x, top_right.y, p.heading, 0.0, along, -2.0 * half_top, side));
+    pen.poly.count = 0;
+    for (const PenState& corner : {base_left, base_right, top_right, top_left})
+        poly_add(corner);
     poly_fill();
-    pen_pop();
+    entry(pen.index + 1) = rounded(p);
 }

@@ -83,6 +83,11 @@ void pen_allegro_filler(const PolyBuffer& poly, int colour);
 // vertices (x, y pairs): all of them lie more than a pixel beyond the same edge.
 bool poly_off_bitmap(const int* points, unsigned count, int width, int height);
 
+// The quick sine and cosine that an n-gon's vertices are first worked out with, for |radians|
+// below 16 (false beyond): within 1e-15 of the library's, so that a vertex which rounds alike
+// at both ends of a far wider band is the library's own.
+bool pen_quick_sin_cos(double radians, double* sine, double* cosine);
+
 // Shapes
 void draw_ngon_arc(double radius, double sweep, int n);
 void draw_ngon(double radius, int n);

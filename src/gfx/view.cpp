@@ -2,6 +2,8 @@
 // the game screen move them.
 #include "gfx/view.h"
 
+#include <cmath>
+
 #include "gfx/pen.h"
 #include "shell/shell.h"
 
@@ -13,10 +15,27 @@ double zoom = 1.0;
 double scroll_x = 0.0;
 double centre_x = 320.0;
 double band_top = 0.0;
+bool view_culling = true;
 
 void view_fit_output_scale()
 {
     if (!draw_buffer)
         return;
     view_set_output_scale(draw_buffer->w / view_w, draw_buffer->h / view_h);
+}
+
+bool view_misses(double x, double y, double reach)
+{
+    if (!view_culling || !draw_buffer)
+        return false;
+    // A vertex lands within reach of the point, give or take the rounding to thousandths and
+    // then to whole pixels; the filler leaves out a polygon only when all of it lies more than
+    // two pixels beyond one edge. Four pixels to spare cover both.
+    constexpr double kSparePixels = 4.0;
+    const double r = std::fabs(reach * pen_scale());
+    const double rx = r * pen.out_x + kSparePixels;
+    const double ry = r * pen.out_y + kSparePixels;
+    const double px = x * pen.out_x;
+    const double py = y * pen.out_y;
+    return px + rx < 0.0 || py + ry < 0.0 || px - rx > draw_buffer->w || py - ry > draw_buffer->h;
 }

@@ -13,3 +13,11 @@ extern double band_top;   // view y at which world y 0 is drawn: 240 * (zoom - 1
 // and aspect. Called at start-up, after every mode change and whenever the zoom changes.
 // Without a draw buffer the output scale is left as it is.
 void view_fit_output_scale();
+
+// Drawing leaves out whole objects that lie wholly outside the view, before their polygons are
+// built. On in play; a test turns it off to show that every pixel comes out the same without it.
+extern bool view_culling;
+// True when culling is on and everything within `reach` steps of the pen (at its step scale)
+// around view point (x, y) lies wholly beyond one edge of draw_buffer, far enough that the
+// screen's filler would leave out every polygon of it. False without a draw buffer.
+bool view_misses(double x, double y, double reach);

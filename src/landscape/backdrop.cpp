@@ -2,6 +2,8 @@
 // the three parallax layers that carry them and the clouds, and the letterbox bars.
 #include "landscape/backdrop.h"
 
+#include <cmath>
+
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "landscape/home_base.h"
@@ -62,6 +64,16 @@ void hill_shape(Hill* h, const HillRow& row)
     p[3].y = 0.0;
 }
 
+// The profile runs from the hill's start to its last point on the baseline, and never climbs
+// higher than the sum of its rises.
+double hill_reach(const Hill& h)
+{
+    double reach = h.points[kHillPoints - 1].x;
+    for (const HillPoint& p : h.points)
+        reach += std::fabs(p.y);
+    return reach;
+}
+
 void hills_draw(const HillRow& row, double k)
 {
     pen_set_colour(palette[row.colour]);
@@ -69,7 +81,11 @@ void hills_draw(const HillRow& row, double k)
     for (int n = row.first; n < row.first + row.count; ++n) {
         const Hill& h = hills[n];
         sum += k * h.spacing;
-        pen_move_to((sum - scroll_x) * row.parallax, band_top + h.lift + row.ground_offset);
+        const double x = (sum - scroll_x) * row.parallax;
+        const double y = band_top + h.lift + row.ground_offset;
+        if (view_misses(x, y, hill_reach(h)))
+            continue;
+        pen_move_to(x, y);
         // One quadrilateral per profile segment, each standing on the baseline.
         HillPoint last = {.x = 0.0, .y = 0.0};
         for (const HillPoint& p : h.points) {

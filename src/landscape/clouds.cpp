@@ -70,6 +70,16 @@ void cloud_shape(Cloud* c)
     }
 }
 
+// How far from its first point a cloud's puffs can reach: the walk across the puffs, each
+// lifted and as wide as its radius either side.
+double cloud_reach(const Cloud& c)
+{
+    double reach = 0.0;
+    for (int i = 0; i < kCloudPuffs; ++i)
+        reach += 2.0 * c.radius[i] + c.lift[i];
+    return reach;
+}
+
 }  // namespace
 
 void clouds_setup()
@@ -107,7 +117,11 @@ void clouds_draw_row(int row, double k)
     for (const Cloud& c : clouds) {
         if (c.row != row)
             continue;
-        pen_move_to((c.x * k - scroll_x) / rule.divisor, band_top + kGroundTop - k * c.y);
+        const double x = (c.x * k - scroll_x) / rule.divisor;
+        const double y = band_top + kGroundTop - k * c.y;
+        if (view_misses(x, y, cloud_reach(c)))
+            continue;
+        pen_move_to(x, y);
         pen_step(c.radius[0], 0.0);
         for (int i = 0; i < kCloudPuffs; ++i) {
             pen_push();

@@ -37,6 +37,7 @@ constexpr double kStandHalfBase = 2.0;
 constexpr double kStandLength = 9.0;
 constexpr double kStandHalfTop = 3.0;
 constexpr double kStandHeadHeight = 12.0;
+constexpr double kStandReach = 17.0;   // the top of the head, 12 + 4 above the feet
 
 constexpr double kHeadRadius = 4.0;
 constexpr double kFaceRadius = 2.5;
@@ -92,6 +93,8 @@ void limbs(double a, double half_base)
 
 void standing_figure(double screen_x, double y, const HeadShape& shape, double p)
 {
+    if (view_misses(screen_x, band_top + y, kStandReach))
+        return;
     pen_at_feet(screen_x, y);
     colour(kBody, p);
     draw_box(kStandHalfBase, kStandLength, kStandHalfTop);

@@ -55,6 +55,8 @@ void rubble_update(Entity* e)
 
 void rubble_draw(Entity* e, double screen_x, double y)
 {
+    if (view_misses(screen_x, band_top + y, rubble_size(*e)))
+        return;
     pen_move_to(screen_x, band_top + y);
     pen_set_heading(e->angle);
     pen_set_colour(rubble_colour(*e));

@@ -43,6 +43,7 @@ struct Timing {
     Clock::time_point start;
     long frames;
     double slowest_ms;
+    double draw_ms, blit_ms;   // summed over the frames: the draw into the buffer, the blit to the window
 };
 
 struct Demo {
@@ -66,8 +67,12 @@ void play_frame()
 {
     const Clock::time_point t0 = Clock::now();
     loop_frame_draw(demo.loop);
+    const Clock::time_point t1 = Clock::now();
     loop_present();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const Clock::time_point t2 = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(t2 - t0).count();
+    demo.timing.draw_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    demo.timing.blit_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
     demo.timing.frames += 1;
     if (ms > demo.timing.slowest_ms)
         demo.timing.slowest_ms = ms;
@@ -140,9 +145,11 @@ int play_timed()
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - demo.timing.start).count();
     const double fps = seconds > 0.0 ? demo.timing.frames / seconds : 0.0;
+    const double frames = demo.timing.frames > 0 ? static_cast<double>(demo.timing.frames) : 1.0;
     std::printf("timedemo: %" PRIu32 " ticks, %ld frames, %.2f seconds, %.1f frames per second, slowest frame "
-                "%.2f ms\n",
-                demo.played, demo.timing.frames, seconds, fps, demo.timing.slowest_ms);
+                "%.2f ms, a frame's draw %.3f ms and blit to the window %.3f ms\n",
+                demo.played, demo.timing.frames, seconds, fps, demo.timing.slowest_ms, demo.timing.draw_ms / frames,
+                demo.timing.blit_ms / frames);
     std::fflush(stdout);
     return kExitNormal;
 }

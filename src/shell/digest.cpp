@@ -314,6 +314,9 @@ void poly_digest_install(bool draw)
     poly_count = 0;
     poly_draw = draw;
     pen_set_filler(poly_digest_filler);
+    // The digest folds every polygon the game builds, in view or not; culling leaves out only
+    // objects with no pixel on the buffer, which a test shows, and would change the digest.
+    view_culling = false;
 }
 
 uint64_t poly_digest() { return polys.h; }

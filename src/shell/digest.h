@@ -22,7 +22,8 @@ uint64_t world_digest();
 // A pen filler that folds every polygon (its vertices and colour) into the polygon digest,
 // and also draws it when drawing is on.
 void poly_digest_filler(const PolyBuffer& poly, int colour);
-// Makes it the pen's filler, with an empty digest. draw: pass each polygon on to the real filler.
+// Makes it the pen's filler, with an empty digest, and turns culling off so that objects outside
+// the view are folded in too. draw: pass each polygon on to the real filler.
 void poly_digest_install(bool draw);
 uint64_t poly_digest();
 long poly_digest_count();   // polygons folded in since the install

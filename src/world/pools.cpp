@@ -114,8 +114,12 @@ void pools_update()
 
 void pool_draw(const EntityPool* pool)
 {
-    for (Entity* e = pool->active_head; e; e = e->next)
+    // The records are scattered through the pool and a frame's pixels push them out of the
+    // caches: the next one is fetched while this one is drawn.
+    for (Entity* e = pool->active_head; e; e = e->next) {
+        __builtin_prefetch(e->next);
         e->kind->draw(e, e->x - scroll_x, e->y);
+    }
 }
 
 bool entity_is_sink(const Entity* e) { return e == &mid_pool.sink || e == &front_pool.sink; }

@@ -14,7 +14,7 @@ e2e_launch_args --timedemo "$regression"
 e2e_wait_exit 120
 [ "$E2E_STATUS" = 0 ] || e2e_fail "--timedemo: exit status $E2E_STATUS"
 line=$(grep '^timedemo:' game.log)
-echo "$line" | grep -qE "^timedemo: $ticks ticks, [0-9]+ frames, [0-9.]+ seconds, [0-9.]+ frames per second, slowest frame [0-9.]+ ms$" ||
+echo "$line" | grep -qE "^timedemo: $ticks ticks, [0-9]+ frames, [0-9.]+ seconds, [0-9.]+ frames per second, slowest frame [0-9.]+ ms, a frame's draw [0-9.]+ ms and blit to the window [0-9.]+ ms$" ||
     e2e_fail "--timedemo printed \"$line\" (the recording has $ticks ticks)"
 
 # A session with a result good enough for the tables of zeros, recorded.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include <allegro.h>
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 struct Point {
     double x, y;
@@ -538,6 +541,128 @@ TEST_F(PenTest, NgonLeavesEverythingAsTheWalkWould)
         EXPECT_EQ(got.pen.index, want.pen.index);
         EXPECT_EQ(std::memcmp(&got.pen.poly, &want.pen.poly, sizeof(PolyBuffer)), 0);
     }
+}
+
+// The quick sine and cosine stay within 1e-15 of the library's over the whole range they
+// serve, ends and quadrant edges included; the n-gons' exactness rests on it.
+TEST_F(PenTest, QuickSineAndCosineKeepCloseToTheLibrarys)
+{
+    std::vector<double> angles = {0.0, -0.0, 1e-300, kPi / 4, kPi / 2, kPi, 3 * kPi / 2, -kPi / 4, 15.999999, -15.999999};
+    uint32_t seed = 7;
+    for (int i = 0; i < 400000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        angles.push_back((static_cast<double>(seed) / 4294967296.0 - 0.5) * 32.0);
+    }
+    for (int degrees = -720; degrees <= 720; ++degrees)
+        angles.push_back(degrees * kDegToRad);
+    double worst = 0.0;
+    for (double a : angles) {
+        double s = 0.0, c = 0.0;
+        ASSERT_TRUE(pen_quick_sin_cos(a, &s, &c)) << a;
+        worst = std::max({worst, std::fabs(s - std::sin(a)), std::fabs(c - std::cos(a))});
+    }
+    EXPECT_LE(worst, 1e-15);
+    double s = 0.0, c = 0.0;
+    for (double beyond : {16.0, -16.0, 1e9, std::nan("")})
+        EXPECT_FALSE(pen_quick_sin_cos(beyond, &s, &c)) << beyond;
+}
+
+// The box written out as the pen's walk: the base from left to right, then the top back.
+void box_walked(double half_base, double length, double half_top)
+{
+    pen_push();
+    poly_clear();
+    pen_step(-half_base, 0.0);
+    poly_add_point();
+    pen_step(2.0 * half_base, 0.0);
+    poly_add_point();
+    pen_pop();
+    pen_push();
+    pen_step(half_top, length);
+    poly_add_point();
+    pen_step(-2.0 * half_top, 0.0);
+    poly_add_point();
+    poly_fill();
+    pen_pop();
+}
+
+// Many n-gons and boxes at random centres, headings, sizes, scales and mirrors leave the pen,
+// its ring and their polygon exactly as their walks do. A third of them reach a million
+// units, where a sine wrong in its 13th digit would already move a vertex by a thousandth.
+TEST_F(PenTest, ShapesAtRandomLeaveEverythingAsTheirWalksWould)
+{
+    uint32_t seed = 2024;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0;
+    };
+    constexpr int kShapes = 60000;
+    for (int i = 0; i < kShapes; ++i) {
+        const bool box = i % 2 == 1;
+        const bool huge = i % 3 == 0;
+        const double reach = huge ? 1e6 : 60.0;
+        const double x = huge ? unit() * 1000.0 : unit() * 4600.0 - 60.0;
+        const double y = huge ? unit() * 1000.0 : unit() * 3400.0 - 10.0;
+        // Mostly within a turn either way, now and then many turns out, as spinning effects get.
+        const double heading = i % 50 == 0 ? (unit() - 0.5) * 40000.0 : (unit() - 0.5) * 1440.0;
+        const double size = (unit() * 2.0 - 1.0) * reach;
+        const double other = (unit() * 2.0 - 1.0) * (huge ? reach : 40.0);
+        const int n = 3 + static_cast<int>(unit() * 8.0);
+        const double sweep = unit() < 0.5 ? 360.0 : 180.0;
+        const double scale = huge ? 1.0 : 0.25 + unit() * 3.0;
+        const bool mirror_x = unit() < 0.5;
+        SCOPED_TRACE(testing::Message() << (box ? "box" : "n-gon") << " " << i << " heading " << heading
+                                        << " size " << size);
+        PenSnapshot want;
+        PenSnapshot got;
+        for (int way = 0; way < 2; ++way) {
+            recording_pen_start();
+            pen.index = 9;
+            pen_set_scale(scale);
+            pen_set_mirror_x(mirror_x);
+            view_set_output_scale(1.25, 2.0);
+            pen.stack[9] = PenState{.x = x, .y = y, .heading = heading};
+            if (box)
+                way == 0 ? box_walked(size, other, size * 0.5) : draw_box(size, other, size * 0.5);
+            else
+                way == 0 ? ngon_walked(size, sweep, n) : draw_ngon_arc(size, sweep, n);
+            (way == 0 ? want : got) = snapshot();
+        }
+        ASSERT_EQ(got.polys.size(), 1u);
+        ASSERT_EQ(want.polys.size(), 1u);
+        ASSERT_EQ(std::memcmp(&got.polys[0].poly, &want.polys[0].poly, sizeof(PolyBuffer)), 0);
+        ASSERT_EQ(std::memcmp(&got.pen.stack, &want.pen.stack, sizeof want.pen.stack), 0);
+        ASSERT_EQ(got.pen.index, want.pen.index);
+    }
+}
+
+// The vertices of two polygons, bit for bit (what lies past the count is left over).
+bool same_vertices(const PolyBuffer& a, const PolyBuffer& b)
+{
+    return a.count == b.count && std::memcmp(a.points, b.points, a.count * sizeof(PolyPoint)) == 0;
+}
+
+// While recording, the box's steps are the polygon's vertices, as the walk records them.
+TEST_F(PenTest, BoxWhileRecordingIsTheWalk)
+{
+    PenSnapshot want;
+    PenSnapshot got;
+    for (int way = 0; way < 2; ++way) {
+        recording_pen_start();
+        pen_move_to(10.5, 20.25);
+        pen_set_heading(30.0);
+        poly_begin();
+        way == 0 ? box_walked(3.0, 8.0, 1.5) : draw_box(3.0, 8.0, 1.5);
+        poly_stop();
+        (way == 0 ? want : got) = snapshot();
+    }
+    ASSERT_EQ(got.polys.size(), 1u);
+    ASSERT_EQ(want.polys.size(), 1u);
+    EXPECT_EQ(got.polys[0].poly.count, 9u);   // the start, then each step twice but the pop once
+    EXPECT_TRUE(same_vertices(got.polys[0].poly, want.polys[0].poly));
+    EXPECT_TRUE(same_vertices(got.pen.poly, want.pen.poly));
+    EXPECT_EQ(std::memcmp(&got.pen.stack, &want.pen.stack, sizeof want.pen.stack), 0);
+    EXPECT_EQ(got.pen.index, want.pen.index);
 }
 
 }  // namespace

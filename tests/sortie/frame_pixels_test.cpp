@@ -1,12 +1,17 @@
-// Busy frames of a long fight, drawn by the screen's filler, are the same pixels as the same
-// frames drawn by handing every polygon to the library unfiltered: the filler leaves out only
-// polygons with nothing to fill.
+// Busy frames of a long fight, drawn as the game draws them (objects outside the view culled,
+// the screen's filler leaving out polygons with nothing to fill), are the same pixels as the
+// same frames drawn with every object built and every polygon handed to the library; and
+// drawing them, culled or not, at any zoom, leaves the world as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "gfx/pen.h"
 #include "gfx/view.h"
+#include "shell/digest.h"
 #include "shell/shell.h"
 #include "shell/screen_state.h"
 #include "shell/input.h"
@@ -18,6 +23,7 @@
 #include "support/bot.h"
 #include "support/fake_voices.h"
 #include "support/scenario.h"
+#include "world/rng.h"
 
 #include <allegro.h>
 
@@ -25,6 +31,9 @@ namespace {
 
 constexpr int kTicks = 3000;
 constexpr int kDrawEvery = 250;
+constexpr double kZoomMax = 7.0;
+// Every whole zoom, and two between them as the auto-zoom leaves it.
+constexpr double kZooms[] = {1.0, 1.37, 2.0, 3.0, 4.0, 4.62, 5.0, 6.0, 7.0};
 
 // Every polygon to polygon(), rounded as the screen's filler rounds.
 void unfiltered_filler(const PolyBuffer& poly, int colour)
@@ -42,56 +51,118 @@ class FramePixels : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        view_culling = true;
         pen_set_filler(pen_allegro_filler);
+        draw_buffer = scenario_bitmap();
         scenario_switch(&none_screen);
         input_use_script(nullptr);
-        if (copy)
-            destroy_bitmap(copy);
+        for (BITMAP* b : {copy, large, large_copy})
+            if (b)
+                destroy_bitmap(b);
     }
-    FakeVoiceLayer voices;
+
+    // A hard fight flown by the bot, the alert raised early for a busier sky; `at` runs every
+    // kDrawEvery ticks, and the count of its runs is returned.
+    int fight(const std::function<void(int tick)>& at)
+    {
+        scenario_start();
+        settings[SET_DIFFICULTY].value = DIFFICULTY_HARD;
+        scenario_switch(&game_screen);
+        Bot bot;
+        bot_start(&bot, 4242);
+        int runs = 0;
+        for (int t = 1; t <= kTicks && state_current() == &game_screen; ++t) {
+            if (t % 400 == 0) {
+                alert_cooldown = 0;
+                alert_raise();
+            }
+            scenario_release_all();
+            scenario_hold_buttons(bot_buttons(&bot));
+            scenario_tick();
+            if (t % kDrawEvery != 0)
+                continue;
+            at(t);
+            runs += 1;
+            zoom_set(0.0);
+        }
+        return runs;
+    }
+
+    // The frame as the game draws it, then as drawn with nothing culled or left out; the first
+    // row that differs fails.
+    void expect_same_frame(BITMAP* frame, BITMAP* reference, int tick, double z)
+    {
+        draw_buffer = frame;
+        zoom_set(z / kZoomMax);
+        view_culling = false;
+        pen_set_filler(unfiltered_filler);
+        scenario_draw();
+        blit(frame, reference, 0, 0, 0, 0, frame->w, frame->h);
+        view_culling = true;
+        pen_set_filler(pen_allegro_filler);
+        scenario_draw();
+        const int bytes = (bitmap_color_depth(frame) + 7) / 8;
+        for (int y = 0; y < frame->h; ++y)
+            ASSERT_EQ(std::memcmp(frame->line[y], reference->line[y], frame->w * bytes), 0)
+                << "row " << y << " of " << frame->w << "x" << frame->h << " at tick " << tick << ", zoom " << z;
+    }
+
     BITMAP* copy = nullptr;
+    BITMAP* large = nullptr;
+    BITMAP* large_copy = nullptr;
+    FakeVoiceLayer voices;
 };
 
-// Frames at the closest zoom leave most of the world outside; at the widest, only what flies
-// above or beside the band.
-TEST_F(FramePixels, TheScreensFillerDrawsWhatEveryPolygonDraws)
+// At the closest zoom most of the world's objects lie outside the view; at the widest, only what
+// flies above or beside the band. The largest window has another shape than 640 x 480.
+TEST_F(FramePixels, CulledAndFilteredFramesKeepEveryPixel)
 {
-    scenario_start();
-    settings[SET_DIFFICULTY].value = DIFFICULTY_HARD;
-    scenario_switch(&game_screen);
-    BITMAP* frame = scenario_bitmap();
-    copy = create_bitmap_ex(bitmap_color_depth(frame), frame->w, frame->h);
-    ASSERT_NE(copy, nullptr);
-    const int bytes = (bitmap_color_depth(frame) + 7) / 8;
-    Bot bot;
-    bot_start(&bot, 4242);
     int compared = 0;
-    for (int t = 1; t <= kTicks && state_current() == &game_screen; ++t) {
-        if (t % 400 == 0) {
-            alert_cooldown = 0;
-            alert_raise();   // wake the enemy early, for a busier sky
+    const int runs = fight([&](int tick) {
+        BITMAP* frame = scenario_bitmap();
+        if (!copy) {
+            const int depth = bitmap_color_depth(frame);
+            copy = create_bitmap_ex(depth, frame->w, frame->h);
+            large = create_bitmap_ex(depth, 1280, 1024);
+            large_copy = create_bitmap_ex(depth, 1280, 1024);
+            ASSERT_TRUE(copy && large && large_copy);
         }
-        scenario_release_all();
-        scenario_hold_buttons(bot_buttons(&bot));
-        scenario_tick();
-        if (t % kDrawEvery != 0)
-            continue;
-        for (double zoom_factor : {0.0, 1.0}) {
-            zoom_set(zoom_factor);
-            pen_set_filler(pen_allegro_filler);
-            scenario_draw();
-            blit(frame, copy, 0, 0, 0, 0, frame->w, frame->h);
-            pen_set_filler(unfiltered_filler);
-            scenario_draw();
-            pen_set_filler(pen_allegro_filler);
-            for (int y = 0; y < frame->h; ++y)
-                ASSERT_EQ(std::memcmp(frame->line[y], copy->line[y], frame->w * bytes), 0)
-                    << "row " << y << " at tick " << t << ", zoom " << zoom;
-            compared += 1;
+        for (double z : kZooms) {
+            expect_same_frame(frame, copy, tick, z);
+            expect_same_frame(large, large_copy, tick, z);
+            if (HasFatalFailure())
+                return;
+            compared += 2;
         }
+        draw_buffer = frame;
+    });
+    EXPECT_GE(runs, 8);
+    EXPECT_EQ(compared, runs * 2 * static_cast<int>(std::size(kZooms)));
+}
+
+// The world and the random sequence after a frame, then after frames at every zoom culled and
+// not: the same.
+TEST_F(FramePixels, DrawingCulledOrNotLeavesTheWorldAsItWas)
+{
+    const int runs = fight([&](int tick) {
         zoom_set(0.0);
-    }
-    EXPECT_GE(compared, 8);
+        scenario_draw();   // the camera as a drawn frame leaves it
+        const uint64_t before = world_digest();
+        const uint32_t seed = rng_seed;
+        for (double z : kZooms) {
+            for (bool culling : {true, false}) {
+                view_culling = culling;
+                zoom_set(z / kZoomMax);
+                scenario_draw();
+            }
+        }
+        view_culling = true;
+        zoom_set(0.0);
+        scenario_draw();
+        EXPECT_EQ(rng_seed, seed) << "at tick " << tick;
+        EXPECT_EQ(world_digest(), before) << "at tick " << tick;
+    });
+    EXPECT_GE(runs, 8);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The benchmark: plays the busiest game the scene can make and measures, in one run, the world
 // tick, the frame at every video size, depth and zoom beside its bare pixel work, the heap
 // allocations made in play, the voices the scene asks of the mixer, and (under a private X
-// server) the real game's start-up time and what its title screen costs while idle.
+// server) the real game's start-up time and what its title screen costs while idle, and the
+// busy scene in a real window: its frame rate, the blit's share and the cost of play at 100 Hz.
 // Usage: vorplex_bench [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS]
 //                      [--voices N] [--game PATH] [--sfx DIR] | --smoke
 #include "frames.h"
@@ -10,6 +11,7 @@
 #include "samples.h"
 #include "scene.h"
 #include "voice_count.h"
+#include "window_runs.h"
 
 #include "shell/loop.h"
 #include "sound/sound.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int kWarmUpTicks = 300;   // lift-off and the pools filling; inside the heap count
 constexpr int kMaxTicks = 40000;
-constexpr double kGoalRatio = 1.25;
+constexpr double kGoalRatio = 1.15;   // frame / bare on the busiest frames, at every size
 constexpr double kGoalIdlePercent = 10.0;
 
 struct Options {
@@ -37,6 +39,7 @@ struct Options {
     int frame_every = 100;
     bool one_size = false;
     bool run_game = true;
+    bool run_window = true;
     double idle_seconds = 10.0;
     int voices = kSoundVoices;   // hardware voices in the model
     char game[PATH_MAX] = "";
@@ -103,6 +106,9 @@ bool options_read(int argc, char** argv, Options* o)
             o->frame_every = 50;
             o->one_size = true;
             o->run_game = false;
+            o->run_window = false;
+        } else if (std::strcmp(a, "--no-window") == 0) {
+            o->run_window = false;
         } else if (std::strcmp(a, "--one-size") == 0) {
             o->one_size = true;
         } else if (std::strcmp(a, "--no-game") == 0) {
@@ -183,12 +189,25 @@ const FrameRow* goal_row()
     return best;
 }
 
+// The row whose busiest frames cost the most beside their bare replay.
+const FrameRow* worst_row()
+{
+    const FrameRow* worst = nullptr;
+    for (int i = 0; i < frames_row_count(); ++i) {
+        const FrameRow& r = frames_row(i);
+        if (!worst || ratio(r.busiest_frame, r.busiest_bare) > ratio(worst->busiest_frame, worst->busiest_bare))
+            worst = &r;
+    }
+    return worst;
+}
+
 void report_frames()
 {
     std::printf("\nframes, each drawn into a memory bitmap and blitted once; bare = the same polygons "
                 "that reach the bitmap replayed with polygon() alone, plus the blit\n");
-    std::printf("%-16s %4s %6s %6s %7s %7s %5s %9s %9s %9s %9s %6s %8s\n", "size", "zoom", "polys", "max",
-                "verts", "max", "off", "frame p50", "frame p99", "bare p50", "bare p99", "ratio", "busiest");
+    std::printf("%-16s %4s %6s %6s %7s %7s %5s %9s %9s %9s %9s %9s %6s %8s\n", "size", "zoom", "polys", "max",
+                "verts", "max", "off", "frame p50", "frame p99", "bare p50", "bare p99", "build p50", "ratio",
+                "busiest");
     for (int i = 0; i < frames_row_count(); ++i) {
         const FrameRow& r = frames_row(i);
         char size[32];
@@ -196,13 +215,14 @@ void report_frames()
         const double n = r.samples ? r.samples : 1;
         const double frame = samples_at(r.frame, 0.5);
         const double bare = samples_at(r.bare, 0.5);
-        std::printf("%-16s %4d %6.0f %6d %7.0f %7d %5d %9.0f %9.0f %9.0f %9.0f %6.3f %8.3f\n", size, r.zoom,
-                    r.polys_sum / n, r.polys_max, r.vertices_sum / n, r.vertices_max, r.culled_max, frame,
-                    samples_at(r.frame, 0.99), bare, samples_at(r.bare, 0.99), ratio(frame, bare),
-                    ratio(r.busiest_frame, r.busiest_bare));
+        std::printf("%-16s %4d %6.0f %6d %7.0f %7d %5d %9.0f %9.0f %9.0f %9.0f %9.0f %6.3f %8.3f\n", size,
+                    r.zoom, r.polys_sum / n, r.polys_max, r.vertices_sum / n, r.vertices_max, r.culled_max, frame,
+                    samples_at(r.frame, 0.99), bare, samples_at(r.bare, 0.99), samples_at(r.build, 0.5),
+                    ratio(frame, bare), ratio(r.busiest_frame, r.busiest_bare));
     }
     std::printf("(times in microseconds of the bench's own processor time; polys and verts: mean and most per frame; off: most polygons "
-                "wholly off the bitmap; ratio: frame p50 / bare p50; busiest: the same over the tenth "
+                "wholly off the bitmap; build: the same frame drawn with a filler that fills nothing, the "
+                "game's and the pen's own work; ratio: frame p50 / bare p50; busiest: the same over the tenth "
                 "of the frames with the most vertices)\n");
 }
 
@@ -220,6 +240,32 @@ void report_voices(const VoiceCounts& v, bool loaded)
     std::printf("  loop took a one-shot's   %lld\n", static_cast<long long>(v.loop_took_one_shot));
     std::printf("  most sounding at once    %d (%d loops); wanted with voices to spare %d\n", v.peak_sounding,
                 v.peak_loops, v.peak_wanted);
+}
+
+void report_window(const WindowRuns& w, const Options& o)
+{
+    if (!o.run_window) {
+        std::printf("\nreal window: not run (--no-window)\n");
+        return;
+    }
+    if (!w.done) {
+        std::printf("\nreal window: not measured: %s\n", w.note);
+        return;
+    }
+    std::printf("\nthe busy scene in a real window under Xvfb at 32 bits, through the game's own video code; "
+                "frames per second of wall time, draw and blit in processor time per frame; play: the processor time of all "
+                "the process's threads\n");
+    for (const WindowRun& r : w.runs) {
+        if (!r.done) {
+            std::printf("  a window could not be opened or measured\n");
+            continue;
+        }
+        const double frame = r.draw_us + r.blit_us;
+        std::printf("  %4dx%-4d as fast as frames come %6.1f fps: draw %5.0f us, blit to the window %5.0f us "
+                    "(%4.1f %% of draw + blit); at 100 Hz, every tick drawn: %5.1f %% of a core\n",
+                    r.width, r.height, r.fps, r.draw_us, r.blit_us, frame > 0.0 ? 100.0 * r.blit_us / frame : 0.0,
+                    r.play_percent);
+    }
 }
 
 void report_game(const GameRuns& g, const Options& o)
@@ -242,16 +288,31 @@ void report_game(const GameRuns& g, const Options& o)
                 g.idle_cpu_seconds, g.idle_seconds, g.idle_percent, kGoalIdlePercent);
 }
 
+// A figure of one window size for the BENCH line; -1 when not measured.
+double window_figure(const WindowRuns& w, int i, double WindowRun::*field)
+{
+    return w.done && w.runs[i].done ? w.runs[i].*field : -1.0;
+}
+
+double blit_share(const WindowRuns& w, int i)
+{
+    const double blit = window_figure(w, i, &WindowRun::blit_us);
+    const double draw = window_figure(w, i, &WindowRun::draw_us);
+    return blit >= 0.0 && blit + draw > 0.0 ? blit / (blit + draw) : -1.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--window-child") == 0)
+        return window_child_run(std::atoi(argv[2]));
     Options o;
     const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
     if (help || !options_read(argc, argv, &o)) {
         std::fprintf(help ? stdout : stderr,
                      "usage: %s [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS] "
-                     "[--voices N] [--game PATH] [--sfx DIR] | --smoke\n",
+                     "[--voices N] [--game PATH] [--sfx DIR] [--no-window] | --smoke\n",
                      argv[0]);
         return help ? 0 : 2;
     }
@@ -301,6 +362,12 @@ int main(int argc, char** argv)
     GameRuns game{};
     if (o.run_game)
         game = game_runs_measure(o.game, o.sfx, o.idle_seconds);
+    WindowRuns window{};
+    char self[PATH_MAX] = "";
+    const ssize_t self_length = readlink("/proc/self/exe", self, sizeof self - 1);
+    self[self_length > 0 ? self_length : 0] = '\0';
+    if (o.run_window)
+        window = window_runs_measure(self);
 
     std::printf("vorplex_bench: %d warm-up ticks, %d measured ticks, frames sampled every %d ticks\n",
                 kWarmUpTicks, o.ticks, o.frame_every);
@@ -321,9 +388,14 @@ int main(int argc, char** argv)
     const FrameRow* goal = goal_row();
     const double goal_ratio = goal ? ratio(goal->busiest_frame, goal->busiest_bare) : 0.0;
     if (goal)
-        std::printf("goal: frame / bare on the busiest 1280x1024x32 frames (zoom %d, %d vertices or more) "
-                    "= %.3f (at most %.2f)\n",
-                    goal->zoom, goal->busiest_vertices, goal_ratio, kGoalRatio);
+        std::printf("frame / bare on the busiest 1280x1024x32 frames (zoom %d, %d vertices or more) = %.3f\n",
+                    goal->zoom, goal->busiest_vertices, goal_ratio);
+    const FrameRow* worst = worst_row();
+    const double worst_ratio = worst ? ratio(worst->busiest_frame, worst->busiest_bare) : 0.0;
+    if (worst)
+        std::printf("goal: the worst busiest ratio, %dx%dx%d at zoom %d, = %.3f (at most %.2f at every size, "
+                    "depth and zoom)\n",
+                    worst->width, worst->height, worst->bits, worst->zoom, worst_ratio, kGoalRatio);
     if (frames_capture_overflows())
         std::printf("warning: %d fills did not fit the capture tables\n", frames_capture_overflows());
     report_voices(voices, sounds);
@@ -332,13 +404,18 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(heap.news), static_cast<unsigned long long>(heap.c_calls),
                 static_cast<unsigned long long>(heap.c_bytes));
     report_game(game, o);
+    report_window(window, o);
 
     // One line for scripts.
-    std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f allocations=%llu "
-                "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f\n",
-                tick_p50, tick_p99, tick_worst, goal_ratio,
+    std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f worst_ratio=%.3f allocations=%llu "
+                "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
+                "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f\n",
+                tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
-                game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0);
+                game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0,
+                window_figure(window, 0, &WindowRun::fps), window_figure(window, 1, &WindowRun::fps),
+                blit_share(window, 0), blit_share(window, 1), window_figure(window, 0, &WindowRun::play_percent),
+                window_figure(window, 1, &WindowRun::play_percent));
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }

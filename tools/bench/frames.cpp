@@ -22,8 +22,9 @@ constexpr int kFirstSize = 2;
 constexpr int kLastSize = 6;
 constexpr int kDepths[] = {1, 2};   // 16 and 32 bits
 constexpr int kMainBits = 32;
-constexpr int kGoalWidth = 1280;    // the size whose ratio the goal is set for
-constexpr int kGoalRepeats = 5;
+// The goal holds at every row, so every row is timed as often: the median of three damps a
+// single timing that another program's work on the shared caches spoiled.
+constexpr int kRepeats = 3;
 constexpr double kZooms[kFrameZooms] = {1.0, 7.0};
 constexpr double kZoomMax = 7.0;
 
@@ -51,9 +52,9 @@ int capture_width = 0;
 int capture_height = 0;
 
 FrameRow rows[kMaxRows];
-double sample_store[kMaxRows][2][kMaxSamplesPerRow];
+double sample_store[kMaxRows][3][kMaxSamplesPerRow];
 int vertex_store[kMaxRows][kMaxSamplesPerRow];
-double busiest_scratch[2][kMaxSamplesPerRow];
+double busiest_scratch[3][kMaxSamplesPerRow];
 int vertex_scratch[kMaxSamplesPerRow];
 constexpr double kBusiestShare = 0.1;
 int row_count = 0;
@@ -113,6 +114,20 @@ double time_bare(const FrameRow& row)
     return us_since(start);
 }
 
+// Builds every polygon of the frame and hands it to nowhere: what the game and the pen cost
+// without the pixels.
+void no_filler(const PolyBuffer&, int) {}
+
+double time_build()
+{
+    pen_set_filler(no_filler);
+    const double start = thread_us();
+    loop_frame_draw(scene_loop());
+    const double us = us_since(start);
+    pen_set_filler(pen_allegro_filler);
+    return us;
+}
+
 void capture(const FrameRow& row)
 {
     capture_width = row.width;
@@ -141,8 +156,9 @@ int off_bitmap_count()
 void row_sample(FrameRow& row)
 {
     row_use(row);
-    double frames[kGoalRepeats];
-    double bares[kGoalRepeats];
+    double frames[kRepeats];
+    double bares[kRepeats];
+    double builds[kRepeats];
     capture(row);
     // The capture fills no pixel: one untimed replay brings this row's bitmaps into the
     // caches, so that the frame, timed first, starts as warm as the replay after it.
@@ -150,11 +166,13 @@ void row_sample(FrameRow& row)
     for (int r = 0; r < row.repeats; ++r) {
         frames[r] = time_frame(row);
         bares[r] = time_bare(row);
+        builds[r] = time_build();
     }
     const double frame = median_of(frames, row.repeats);
     const double bare = median_of(bares, row.repeats);
     samples_add(row.frame, frame);
     samples_add(row.bare, bare);
+    samples_add(row.build, median_of(builds, row.repeats));
 
     int vertices = capture_int_count / 2;
     row.samples += 1;
@@ -181,10 +199,12 @@ void row_finish(FrameRow& row)
             continue;
         busiest_scratch[0][busy] = row.frame.values[i];
         busiest_scratch[1][busy] = row.bare.values[i];
+        busiest_scratch[2][busy] = row.build.values[i];
         busy += 1;
     }
     row.busiest_frame = median_of(busiest_scratch[0], busy);
     row.busiest_bare = median_of(busiest_scratch[1], busy);
+    row.busiest_build = median_of(busiest_scratch[2], busy);
 }
 
 }  // namespace
@@ -204,13 +224,14 @@ int frames_create(bool one_size, int samples_per_row)
                 row.height = mode.height;
                 row.bits = mode.bits;
                 row.zoom = static_cast<int>(zoom);
-                row.repeats = mode.width == kGoalWidth && mode.bits == kMainBits ? kGoalRepeats : 1;
+                row.repeats = kRepeats;
                 row.buffer = create_bitmap_ex(row.bits, row.width, row.height);
                 row.shown = create_bitmap_ex(row.bits, row.width, row.height);
                 clear_bitmap(row.buffer);
                 clear_bitmap(row.shown);
                 row.frame = Samples{.values = sample_store[row_count][0], .capacity = per_row, .count = 0};
                 row.bare = Samples{.values = sample_store[row_count][1], .capacity = per_row, .count = 0};
+                row.build = Samples{.values = sample_store[row_count][2], .capacity = per_row, .count = 0};
                 row.vertices = vertex_store[row_count];
                 if (row.bits == kMainBits && size == kFirstSize && row.zoom == 1)
                     main_row = row_count;

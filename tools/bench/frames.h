@@ -16,14 +16,15 @@ struct FrameRow {
     BITMAP* shown;                // stands in for the screen the frame is blitted to
     Samples frame;                // microseconds: the game's draw and the blit
     Samples bare;                 // microseconds: polygon() replay and the blit
+    Samples build;                // microseconds: the game's draw with a filler that fills nothing
     long long polys_sum, vertices_sum;
     int polys_max, vertices_max;
     int culled_max;               // most polygons of a frame wholly off the bitmap
     int samples;
     int* vertices;                // per sample, beside frame and bare
-    // The busiest tenth of the samples (the most vertices): their median frame and bare.
+    // The busiest tenth of the samples (the most vertices): their median frame, bare and build.
     int busiest_vertices;         // the fewest vertices among them
-    double busiest_frame, busiest_bare;
+    double busiest_frame, busiest_bare, busiest_build;
 };
 
 // Makes the rows and their bitmaps: every size from 640 x 480 up, or only 640 x 480 when

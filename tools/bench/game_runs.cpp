@@ -54,6 +54,8 @@ pid_t spawn(const char* const argv[], const char* dir, const char* home, const c
     _exit(127);
 }
 
+}  // namespace
+
 void end_process(pid_t pid)
 {
     if (pid <= 0)
@@ -82,7 +84,8 @@ pid_t start_x(char* display, int size)
         if (access(lock, F_OK) == 0 || access(socket, F_OK) == 0)
             continue;
         std::snprintf(display, size, ":%d", n);
-        const char* argv[] = {xvfb, display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+        // Large enough for the largest window the game opens.
+        const char* argv[] = {xvfb, display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", nullptr};
         const pid_t pid = spawn(argv, nullptr, nullptr, nullptr);
         const Clock::time_point start = Clock::now();
         while (seconds_since(start) < 10.0) {
@@ -98,6 +101,8 @@ pid_t start_x(char* display, int size)
     }
     return -1;
 }
+
+namespace {
 
 // The game's window: the only mapped top-level window of the game's size on this server.
 Window game_window(Display* d)

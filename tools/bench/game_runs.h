@@ -1,6 +1,7 @@
 // The real game, started under a private X server: how long it takes from exec to its first
 // frame on screen, and what the title screen costs the processor while nobody plays.
 #pragma once
+#include <sys/types.h>
 
 constexpr int kStartRuns = 5;
 
@@ -19,3 +20,9 @@ struct GameRuns {
 // 640 x 480 window at 32 bits with frame skip 0, kStartRuns times, then once more to idle
 // on the title for `idle_seconds`.
 GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_seconds);
+
+// A private X server (Xvfb) on a display number nobody uses, written into `display`; its process
+// id, or -1 when none could be started.
+pid_t start_x(char* display, int size);
+// Ends a started process (politely first) and waits for it.
+void end_process(pid_t pid);

@@ -1,0 +1,26 @@
+// The real window path: the busy scene drawn and blitted to a window of a private X server, as
+// fast as frames come and then at the game's 100 ticks a second.
+#pragma once
+
+constexpr int kWindowSizes = 2;   // 640 x 480 and 1280 x 1024, at 32 bits
+
+struct WindowRun {
+    int width, height;
+    bool done;
+    double fps;               // frames drawn and presented per second of wall time, as fast as they come
+    double draw_us;           // processor time per frame: the game's draw into its buffer
+    double blit_us;           // ... and the blit of the buffer to the window
+    double play_percent;      // processor use at 100 ticks a second, every tick drawn, of one core
+};
+
+struct WindowRuns {
+    bool done;                // false: no X server could be started (why: note)
+    char note[160];
+    WindowRun runs[kWindowSizes];
+};
+
+// Starts a private X server and this program (`self`) once a size with --window-child.
+WindowRuns window_runs_measure(const char* self);
+// In that child: opens the window through the game's own video code and measures; prints one
+// line "WINDOW fps=... draw_us=... blit_us=... play_percent=..." and returns the exit code.
+int window_child_run(int size_setting);
