@@ -8,6 +8,7 @@
 #include "shell/demo.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
+#include "shell/last_game.h"
 #include "shell/loop.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
@@ -171,6 +172,7 @@ void player_files_save()
 void shutdown()
 {
     recording_stop();
+    last_game_write_now();   // a game cut short by the end of the program is kept too
     player_files_save();   // first: nothing after it may hold it up
     video_release_pages();
     sound_unload();
@@ -244,6 +246,7 @@ int main(int argc, char** argv)
         status = demo_run(cl.mode == RUN_TIMEDEMO);
     } else {
         player_files_in_play();
+        last_game_keep(kLastGameFile);   // in the directory where the game keeps its files
         if (cl.mode == RUN_RECORD) {
             recording_start(cl.file);   // known to be writable: tried before the window opened
         } else {
