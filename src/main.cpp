@@ -165,8 +165,8 @@ void player_files_save()
         return;
     player_files.saved = true;
     settings_save();
-    flush_config_file();   // now, not at the library's exit, which may never come
     scores_save();
+    flush_config_file();   // now, not at the library's exit, which may never come
 }
 
 void shutdown()
