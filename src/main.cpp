@@ -1,4 +1,5 @@
 // Entry point: brings the library and the game up in a fixed order, runs the loop, shuts down.
+#include "frontend/scores.h"
 #include "frontend/title.h"
 #include "gfx/pen.h"
 #include "gfx/text.h"
@@ -7,11 +8,13 @@
 #include "shell/demo.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
+#include "shell/last_game.h"
 #include "shell/loop.h"
 #include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "shell/signals.h"
 #include "shell/version.h"
 #include "shell/video.h"
 #include "sound/sound.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -129,19 +133,56 @@ int answer_without_window(const CommandLine& cl)
     return kExitUsage;
 }
 
-void shutdown(RunMode mode)
+// The player's files: read at start-up, written at shutdown, after a signal, or when the
+// display is lost; never before they were read (a start-up cut short must not write defaults
+// over them) and only once.
+struct PlayerFiles {
+    std::mutex lock;
+    bool loaded;
+    bool saved;
+};
+PlayerFiles player_files = {};
+
+void player_files_load()
+{
+    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
+    settings_load();
+    scores_load();
+}
+
+// The start-up went through: from now on the files are the game's to save.
+void player_files_in_play()
+{
+    const std::lock_guard<std::mutex> hold(player_files.lock);
+    player_files.loaded = true;
+    scores_save_on_entry = true;   // a result is on disk the moment it enters the table
+}
+
+void player_files_save()
+{
+    const std::lock_guard<std::mutex> hold(player_files.lock);
+    if (!player_files.loaded || player_files.saved)
+        return;
+    player_files.saved = true;
+    settings_save();
+    scores_save();
+    flush_config_file();   // now, not at the library's exit, which may never come
+}
+
+void shutdown()
 {
     recording_stop();
+    last_game_write_now();   // a game cut short by the end of the program is kept too
+    player_files_save();   // first: nothing after it may hold it up
     video_release_pages();
     sound_unload();
-    if (!is_demo(mode))   // a demo leaves the player's files as they were
-        settings_save();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    signals_block();   // before any thread starts, so that every thread inherits it
     CommandLine cl = command_line_parse(argc, argv);
     if (cl.mode == RUN_HELP || cl.mode == RUN_VERSION || cl.mode == RUN_BAD_USAGE)
         return answer_without_window(cl);
@@ -160,18 +201,20 @@ int main(int argc, char** argv)
         return -1;
     }
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
+    // A demo has no files of the player's to save.
+    void (*save)() = is_demo(cl.mode) ? nullptr : player_files_save;
+    signals_watch(save);
     const bool ticking = start_library(cl.mode);
+    signals_watch_display(save);
     display_release();
     if (!ticking) {
         allegro_message("Unable to start the timer");
         return -1;
     }
-    if (is_demo(cl.mode)) {
+    if (is_demo(cl.mode))
         demo_use_recorded_settings();
-    } else {
-        config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
-        settings_load();
-    }
+    else
+        player_files_load();
 
     if (!sound_load()) {
         sound_unload();
@@ -202,6 +245,8 @@ int main(int argc, char** argv)
         demo_enter_first_screen();
         status = demo_run(cl.mode == RUN_TIMEDEMO);
     } else {
+        player_files_in_play();
+        last_game_keep(kLastGameFile);   // in the directory where the game keeps its files
         if (cl.mode == RUN_RECORD) {
             recording_start(cl.file);   // known to be writable: tried before the window opened
         } else {
@@ -213,7 +258,7 @@ int main(int argc, char** argv)
     }
 
     // The current screen is not left: the program ends from wherever it is.
-    shutdown(cl.mode);
+    shutdown();
     return status;
 }
 END_OF_MAIN()

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include <allegro.h>
 #include <fcntl.h>
@@ -248,6 +249,9 @@ void scores_load()
 
 void scores_save()
 {
+    // One save at a time: a signal's or a lost display's shutdown saves from another thread.
+    static std::mutex saving;
+    const std::lock_guard<std::mutex> hold(saving);
     char target[PATH_MAX];
     char temp[PATH_MAX + sizeof kTempSuffix];
     if (!save_target(target))

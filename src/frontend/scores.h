@@ -17,7 +17,8 @@ struct ScoreEntry {
     uint8_t lost;       // people lost in the game
 };
 
-// Loaded once at start-up, changed only by score_insert, saved once at shutdown.
+// Loaded once at start-up, changed only by score_insert, saved at shutdown (and at every
+// entry when scores_save_on_entry is set).
 extern ScoreEntry score_table[kScoreTables][kScoreRanks];
 // A word kept in the file between the third and fourth tables, carried from load to save.
 extern int32_t scores_extra;
@@ -48,6 +49,11 @@ void scores_encode(uint8_t out[kScoresFileBytes]);
 bool scores_decode(const uint8_t in[kScoresFileBytes]);
 // The check value over the first n bytes of the file's content.
 uint32_t scores_check_value(const uint8_t* bytes, int n);
+
+// Whether the tables go to disk the moment a result enters them and again when its initials
+// are entered, so that a kill or a power cut afterwards keeps them. Set by the start-up of a
+// game that keeps the player's files; a demo and the tests leave it off.
+extern bool scores_save_on_entry;
 
 // Puts a result into the table of the current difficulty with an empty name; returns its
 // rank 1-5, or 0 when it did not make the table.

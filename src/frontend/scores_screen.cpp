@@ -21,6 +21,7 @@
 
 #include <allegro.h>
 
+bool scores_save_on_entry = false;
 int new_rank = 0;
 int entry_active = 0;
 int scores_countdown = 0;
@@ -37,11 +38,19 @@ constexpr char kAfterLowercase = '{';    // 123
 
 ScoreEntry& entry_row() { return score_table[setting(SET_DIFFICULTY)][new_rank - 1]; }
 
+// The tables as they now stand go to disk at once, when the player's files are kept.
+void keep_tables()
+{
+    if (scores_save_on_entry)
+        scores_save();
+}
+
 void close_entry(int countdown)
 {
     scores_countdown = countdown;
     entry_active = 0;
     sound_play_ui(SFX_MENUBIP5);
+    keep_tables();   // the initials as entered
 }
 
 char char_after(char c)
@@ -176,6 +185,7 @@ void scores_enter_result()
     if (new_rank != 0) {
         entry_active = kTrue;
         scores_countdown = kEntryWaitTicks;
+        keep_tables();   // the result, still without initials
     } else {
         scores_countdown = kViewTicks;
     }

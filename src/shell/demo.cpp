@@ -6,6 +6,7 @@
 #include "frontend/title.h"
 #include "shell/command_line.h"
 #include "shell/digest.h"
+#include "shell/game_carry.h"
 #include "shell/loop.h"
 #include "shell/recording_read.h"
 #include "shell/screen_state.h"
@@ -179,7 +180,10 @@ void demo_use_recorded_settings()
 void demo_enter_first_screen()
 {
     rng_seed = recording.header.seed;
-    state_switch(&title_screen);
+    if (recording.header.flags & RECORDING_FROM_GAME)
+        game_carry_start_game(recording.header.carry);
+    else
+        state_switch(&title_screen);
 }
 
 // The headless replayer packs colours in the library's own layout (red in the low byte), and

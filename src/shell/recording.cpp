@@ -113,6 +113,7 @@ void write_tick(TickWriter* w, const TickInput& tick, uint8_t flags)
 struct Recorder {
     bool on;
     bool frame_pending;
+    void (*at_first_tick)(RecordingHeader* header);
     RecordingHeader header;
     TickWriter writer;
 };
@@ -128,6 +129,7 @@ void recorder_start(Recorder* r, const RecordingHeader& header, uint8_t* buffer,
 {
     r->on = true;
     r->frame_pending = false;
+    r->at_first_tick = nullptr;
     r->header = header;
     tick_writer_start(&r->writer, buffer, capacity);
 }
@@ -136,6 +138,8 @@ void recorder_tick(Recorder* r, const TickInput& polled)
 {
     if (!r->on)
         return;
+    if (r->at_first_tick && r->writer.ticks == 0)
+        r->at_first_tick(&r->header);
     TickInput tick = polled;
     tick.frame_before = r->frame_pending;
     r->frame_pending = false;
@@ -282,9 +286,10 @@ void recording_start_from_environment()
         std::fprintf(stderr, "Vorplex cannot record into %s: %s\n", path, std::strerror(errno));
 }
 
-void game_recording_start(const RecordingHeader& header)
+void game_recording_start(const RecordingHeader& header, void (*at_first_tick)(RecordingHeader* header))
 {
     recorder_start(&game, header, game_bytes, sizeof game_bytes);
+    game.at_first_tick = at_first_tick;
     update_tap();
 }
 

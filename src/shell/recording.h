@@ -123,7 +123,8 @@ void recording_frame_drawn();
 void recording_start_from_environment();
 
 // The game recording: from the header given (taken as "Play" is chosen) to game_recording_end.
-void game_recording_start(const RecordingHeader& header);
+// at_first_tick, when given, completes the header as the first tick is polled.
+void game_recording_start(const RecordingHeader& header, void (*at_first_tick)(RecordingHeader* header));
 bool game_recording_active();
 // Writes the game's recording to path and ends it; false when it could not be written.
 // Nothing (and true) when no game is being recorded.

@@ -1,6 +1,7 @@
 // Reads a recording: checks every part before a tick plays, then hands the ticks out in order.
 #include "shell/recording_read.h"
 
+#include "shell/game_carry.h"
 #include "shell/version.h"
 
 #include <cerrno>
@@ -89,9 +90,10 @@ RecordingProblem decode_header(In& in, CheckedRecording* out)
     if (!in.short_read && (setting_count != SET_COUNT || scores_bytes != kScoresFileBytes))
         return RECORDING_HEADER_DAMAGED;
     in.take(h.scores, sizeof h.scores);
-    // Only a recording from start-up carries nothing over.
+    // A recording from start-up carries nothing over; one from "Play" carries the game's start.
     const int carry = in.u16();
-    if (!in.short_read && carry != 0)
+    const int carry_expected = (h.flags & RECORDING_FROM_GAME) ? kGameCarryBytes : 0;
+    if (!in.short_read && carry != carry_expected)
         return RECORDING_HEADER_DAMAGED;
     h.carry_bytes = static_cast<uint16_t>(carry);
     in.take(h.carry, static_cast<size_t>(carry));

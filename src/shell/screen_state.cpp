@@ -6,6 +6,7 @@ namespace {
 void nothing() {}
 
 const ScreenState* current_state = &none_screen;
+StateSwitchWatch switch_watch = nullptr;
 
 }  // namespace
 
@@ -19,6 +20,8 @@ const ScreenState none_screen = {
 
 const ScreenState* state_switch(const ScreenState* next)
 {
+    if (switch_watch)
+        switch_watch(current_state, next);
     // leave runs while the old screen is still current; enter runs with the new one current.
     current_state->leave();
     current_state = next;
@@ -31,3 +34,5 @@ void state_update() { current_state->update(); }
 void state_draw() { current_state->draw(); }
 
 const ScreenState* state_current() { return current_state; }
+
+void state_switch_watch(StateSwitchWatch watch) { switch_watch = watch; }

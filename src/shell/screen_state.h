@@ -15,3 +15,7 @@ const ScreenState* state_switch(const ScreenState* next);
 void state_update();
 void state_draw();
 const ScreenState* state_current();
+// Called by every switch before the old screen's leave (nullptr: nobody watches). The last
+// game's recording starts and ends by it.
+using StateSwitchWatch = void (*)(const ScreenState* from, const ScreenState* to);
+void state_switch_watch(StateSwitchWatch watch);

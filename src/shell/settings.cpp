@@ -1,7 +1,6 @@
 // The sixteen settings: their table, the defaults, and reading and writing "vorplex.cfg".
 #include "shell/settings.h"
 
-#include "frontend/scores.h"
 #include "shell/config_file.h"
 #include "shell/input.h"
 #include "shell/shell.h"
@@ -132,12 +131,10 @@ void settings_load()
         // A rejected or missing value leaves the default; last_good is never stored.
         option.value = accepted(option, stored) ? stored : option.default_value;
     }
-    scores_load();
 }
 
 void settings_save()
 {
     for (SettingId id : kSaveOrder)
         set_config_int(nullptr, settings[id].key, settings[id].value);
-    scores_save();
 }

@@ -41,7 +41,7 @@ inline int setting(SettingId id) { return settings[id].value; }
 
 // Every value back to its default (and last_good with it).
 void settings_defaults();
-// Reads every key with the acceptance rule, then the high scores.
+// Reads every key with the acceptance rule.
 void settings_load();
-// Writes every key in save order, then the high scores.
+// Writes every key in save order.
 void settings_save();

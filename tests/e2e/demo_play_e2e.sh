@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Demos in the window: --timedemo prints its one line; a session recorded with --record, in
 # which a high score is entered, plays back by --play (run 4x with the right arrow held) with
-# the headless replayer's digests after every tick, and leaves the player's files as they were.
+# the headless replayer's digests after every tick, and leaves the player's files (and the
+# last game) as they were; the game of that session, kept as last.vrec, plays back too.
 . "$E2E_LIB"
 
 e2e_start_x
@@ -28,11 +29,18 @@ e2e_close_and_expect_exit_0
 [ -s session.vrec ] || e2e_fail "--record wrote no session.vrec"
 "$SCORES_TOOL" dump | grep -q ' abc ' || e2e_fail "the recorded game entered no high score"
 
+# The game itself, from "Play" on, was kept as last.vrec: it plays back as the replayer does.
+[ -s last.vrec ] || e2e_fail "no last.vrec after the game"
+VORPLEX_DIGESTS="$E2E_RUN_DIR/last.digests" e2e_launch_args --timedemo last.vrec
+e2e_wait_exit 120
+[ "$E2E_STATUS" = 0 ] || e2e_fail "--timedemo last.vrec: exit status $E2E_STATUS"
+"$VORPLEX_REPLAY" --every 1 last.vrec >last_replay.digests || e2e_fail "vorplex_replay cannot read last.vrec"
+cmp -s last.digests last_replay.digests || e2e_fail "last.vrec in the window parts from vorplex_replay"
+
 # The player's files as they stand now; the demo must leave them so.
 mkdir -p before
-cp vorplex.cfg scores.save before/
+cp vorplex.cfg scores.save last.vrec before/
 inode=$(stat -c %i scores.save)
-[ -e last.vrec ] && cp last.vrec before/
 
 VORPLEX_DIGESTS="$E2E_RUN_DIR/play.digests" e2e_launch_args --play session.vrec
 e2e_wait_window
@@ -50,10 +58,6 @@ for file in vorplex.cfg scores.save; do
     cmp -s "before/$file" "$file" || e2e_fail "--play changed $file"
 done
 [ "$(stat -c %i scores.save)" = "$inode" ] || e2e_fail "--play replaced scores.save"
-if [ -e before/last.vrec ]; then
-    cmp -s before/last.vrec last.vrec || e2e_fail "--play changed last.vrec"
-else
-    [ -e last.vrec ] && e2e_fail "--play wrote last.vrec"
-fi
+cmp -s before/last.vrec last.vrec || e2e_fail "--play changed last.vrec"
 
 e2e_pass "--timedemo prints its line; --play of a --record session agrees with the replayer tick by tick and leaves the files alone"

@@ -618,3 +618,28 @@ e2e_keys_taken()
     e2e_wait_until "$E2E_DEADLINE" "the keys taken (F: the frame counter $E2E_COUNTER)" \
         e2e_shot_shows "$E2E_SHOTS/counter.png" e2e_counter_is "$E2E_COUNTER"
 }
+
+# e2e_expect_gone_within TENTHS WHAT   fail unless the game ends within TENTHS tenths of a
+#                          second (WHAT names the case); sets $E2E_STATUS
+e2e_expect_gone_within()
+{
+    local tenths=$1 what=$2 i
+    for i in $(seq "$tenths"); do
+        e2e_running || break
+        grep -q '^State:[[:space:]]*Z' "/proc/$E2E_PID/status" 2>/dev/null && break
+        sleep 0.1
+    done
+    if e2e_running && ! grep -q '^State:[[:space:]]*Z' "/proc/$E2E_PID/status" 2>/dev/null; then
+        e2e_fail "$what: still running after $((tenths / 10)) s"
+    fi
+    e2e_wait_exit 1
+}
+
+# e2e_expect_files_saved WHAT   fail unless the shutdown wrote vorplex.cfg whole (every key,
+#                          the player's difficulty 2 kept) and a readable scores.save
+e2e_expect_files_saved()
+{
+    [ "$(e2e_config_value frameskip)" = 0 ] || e2e_fail "$1: vorplex.cfg was not saved"
+    [ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "$1: the player's difficulty was lost"
+    "$SCORES_TOOL" dump >/dev/null 2>&1 && [ -s scores.save ] || e2e_fail "$1: scores.save was not saved"
+}

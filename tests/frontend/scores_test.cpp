@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "frontend/title.h"
+#include "support/scratch_dir.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "sortie/scoring.h"
@@ -272,6 +274,54 @@ TEST_F(Scores, CountdownsOfTheScreen)
         }
         TearDown();
     }
+}
+
+// The tables on disk as they stand in memory.
+bool disk_holds_the_tables()
+{
+    uint8_t disk[kScoresFileBytes];
+    uint8_t memory[kScoresFileBytes];
+    scores_encode(memory);
+    return scores_file_content(disk) && std::memcmp(disk, memory, sizeof disk) == 0;
+}
+
+// When the player's files are kept, a result is on disk as it enters the table, and its
+// initials as soon as the entry closes, whichever way it closes; otherwise nothing is written.
+TEST_F(Scores, KeptTablesReachTheDiskAtTheResultAndAtTheInitials)
+{
+    struct Case {
+        const char* what;
+        int key, character;   // closes the entry; 0: the entry runs out
+    };
+    const Case cases[] = {
+        {"enter", KEY_ENTER, 13},
+        {"esc", KEY_ESC, 27},
+        {"the entry running out", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ScratchDir scratch("vorplex_scores_entry");
+        scores_save_on_entry = true;
+        finish_game(60000, 40, 24, 55);
+        EXPECT_TRUE(disk_holds_the_tables()) << "the result, before any initial";
+        press(KEY_A, 'a');
+        press(KEY_B, 'b');
+        if (c.key)
+            press(c.key, c.character);
+        else
+            scenario_tick(kEntryWaitTicks);
+        ASSERT_EQ(entry_active, 0);
+        EXPECT_STREQ(entered().name, "ab");
+        EXPECT_TRUE(disk_holds_the_tables()) << "the initials";
+        scores_save_on_entry = false;
+        TearDown();
+    }
+
+    ScratchDir scratch("vorplex_scores_entry");
+    finish_game(60000, 40, 24, 55);
+    press(KEY_ENTER, 13);
+    EXPECT_EQ(access("scores.save", F_OK), -1) << "written although the files are not kept";
 }
 
 TEST_F(Scores, WithNoKeyTheEntryClosesAfter3000TicksAndTheTitleComes500Later)

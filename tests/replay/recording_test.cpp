@@ -16,6 +16,7 @@
 #include "play/player.h"
 #include "play/replay.h"
 #include "shell/input.h"
+#include "shell/last_game.h"
 #include "shell/recording.h"
 #include "shell/recording_read.h"
 #include "shell/screen_state.h"
@@ -334,6 +335,57 @@ TEST_P(ReplayedSession, GivesTheSameWorldAfterEveryTick)
     // its own that no game resets, so in one process a departure's picture depends on the
     // departures before it. The replayer runs each recording in a fresh process, where the
     // stored polygon digests hold.
+}
+
+// The last game, kept from "Play" on while a session is played, plays back from a fresh start
+// to the same world after every tick as the game played, whatever the run did before it (here
+// a whole session on another difficulty, and the title's minutes before "Play").
+TEST_P(ReplayedSession, TheLastGameKeptPlaysBackTheSame)
+{
+    const int difficulty = GetParam();
+    settings_defaults();
+    scores_defaults();
+    RecordingHeader header = recording_header_now();
+    header.seed = 500u + static_cast<uint32_t>(difficulty);
+    session_start(header, nullptr);
+    Player player;
+    player_start(&player, 9, (difficulty + 2) % 4);
+    for (int t = 0; t < 6000 && !player_done(player); ++t) {
+        player_act(&player);
+        scenario_tick();
+    }
+
+    last_game_keep(temp_path());
+    player_start(&player, 70 + difficulty, difficulty);
+    uint32_t frames = 5;
+    std::vector<uint64_t> played;
+    bool began = false;
+    for (int t = 0; t < 12000; ++t) {
+        if (rng_int(&frames, 0, 2) == 0)
+            session_draw();
+        const bool recorded = game_recording_active();
+        player_act(&player);
+        scenario_tick();
+        if (recorded)
+            played.push_back(world_digest());
+        began = began || recorded;
+        if (began && !game_recording_active())
+            break;   // over, and written
+    }
+    last_game_write_now();   // a game still going is written as the shutdown would
+    last_game_stop();
+    ASSERT_GT(played.size(), 500u);
+
+    Recording rec;
+    std::string error;
+    ASSERT_TRUE(recording_load(temp_path(), &rec, &error)) << error;
+    EXPECT_TRUE(rec.header.flags & RECORDING_FROM_GAME);
+    ASSERT_EQ(rec.ticks.size(), played.size());
+    session_start(rec.header, nullptr);
+    for (size_t t = 0; t < played.size(); ++t) {
+        session_play_tick(rec.ticks[t]);
+        ASSERT_EQ(world_digest(), played[t]) << "the replay parts at tick " << t;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDifficulty, ReplayedSession,

@@ -11,6 +11,7 @@
 #include "landscape/home_base.h"
 #include "people/people.h"
 #include "saucer/saucer.h"
+#include "shell/game_carry.h"
 #include "shell/recording_read.h"
 #include "shell/screen_state.h"
 #include "shell/shell.h"
@@ -108,7 +109,10 @@ bool session_start(const RecordingHeader& header, const char* record_path)
     rng_seed = header.seed;
     banner_set(kCreditsText, kCreditsSize);
     const bool recording = !record_path || recording_start(record_path);
-    state_switch(&title_screen);
+    if (header.flags & RECORDING_FROM_GAME)
+        game_carry_start_game(header.carry);
+    else
+        state_switch(&title_screen);
     return recording;
 }
 
