@@ -19,7 +19,8 @@ e2e_make_run_dir
 GAME=""
 game_shot()
 {
-    xwd -id "$GAME" -silent | convert xwd:- "png:$1" 2>/dev/null
+    # Never with an empty id: xwd would wait for a click on a window instead.
+    [ -n "$GAME" ] && xwd -id "$GAME" -silent | convert xwd:- "png:$1" 2>/dev/null
 }
 
 # Succeeds when the game's picture is on show in MODE (window or full) with the counter in

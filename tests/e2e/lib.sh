@@ -539,8 +539,9 @@ e2e_shot_shows()
 {
     local file=$1 check=$2
     shift 2
-    # The window may be between two modes: that is one more try, not a failure.
-    xwd -id "$E2E_WIN" -silent 2>/dev/null | convert xwd:- "png:$file" 2>/dev/null ||
+    # The window may be between two modes: that is one more try, not a failure. Never with an
+    # empty id: xwd would wait for a click on a window instead.
+    [ -n "$E2E_WIN" ] && xwd -id "$E2E_WIN" -silent 2>/dev/null | convert xwd:- "png:$file" 2>/dev/null ||
         { E2E_WHY="no screenshot of window $E2E_WIN"; return 1; }
     "$check" "$file" "$@"
 }
@@ -575,8 +576,9 @@ e2e_game_window()
     # The drawing window is the only child of the managed window; in full screen the library
     # moves it into an unnamed window of its own that covers the screen.
     local only_child='/ child:$/ { getline; print $1; exit }'
-    local child
-    child=$(xwininfo -children -id "$E2E_WIN" 2>/dev/null | awk "$only_child")
+    local child=""
+    # Never with an empty id: xwininfo would wait for a click on a window instead.
+    [ -n "$E2E_WIN" ] && child=$(xwininfo -children -id "$E2E_WIN" 2>/dev/null | awk "$only_child")
     if [ -z "$child" ]; then
         local screen full
         screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
@@ -589,7 +591,7 @@ e2e_game_window()
     echo "$child"
 }
 
-e2e_window_shown() { xwininfo -id "$E2E_WIN" 2>/dev/null | grep -q 'IsViewable'; }
+e2e_window_shown() { [ -n "$E2E_WIN" ] && xwininfo -id "$E2E_WIN" 2>/dev/null | grep -q 'IsViewable'; }
 
 E2E_FPS="64,255,128"              # the frame counter's colour
 E2E_FPS_AREA="160x26+240+450"     # around the counter, at the bottom of the 640x480 view

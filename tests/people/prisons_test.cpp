@@ -58,6 +58,9 @@ protected:
         band_top = 0.0;
         scroll_x = 0.0;
         centre_x = 1000.0;
+        // Polygons are recorded here, not filled: no buffer from an earlier test for the
+        // culling to measure the view against.
+        draw_buffer = nullptr;
     }
     void TearDown() override { settings[SET_SOUND].value = saved_sound; }
 
