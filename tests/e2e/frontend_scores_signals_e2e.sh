@@ -30,7 +30,7 @@ for run in $(seq 10); do
     e2e_wait_window
     e2e_win_to_score_table
     kill -TERM "$E2E_PID"
-    e2e_expect_gone_within 50 "SIGTERM on the high-score screen, run $run"
+    e2e_expect_gone_within 20 "SIGTERM on the high-score screen, run $run"
     [ "$E2E_STATUS" = 0 ] || e2e_fail "SIGTERM on the high-score screen, run $run: exit status $E2E_STATUS"
     e2e_expect_files_saved "SIGTERM on the high-score screen, run $run"
 done

@@ -623,17 +623,23 @@ e2e_keys_taken()
 
 # e2e_expect_gone_within TENTHS WHAT   fail unless the game ends within TENTHS tenths of a
 #                          second (WHAT names the case); sets $E2E_STATUS
+# True once the game has ended: not running, or a zombie (Z) or on its way out of the process
+# table (X, while it is reaped), or its /proc entry gone; one look at the state, so that a state
+# that moves on between two looks cannot be taken for a running game.
+e2e_gone()
+{
+    e2e_running || return 0
+    ! grep -q '^State:[[:space:]]*[^ZX[:space:]]' "/proc/$E2E_PID/status" 2>/dev/null
+}
+
 e2e_expect_gone_within()
 {
     local tenths=$1 what=$2 i
     for i in $(seq "$tenths"); do
-        e2e_running || break
-        grep -q '^State:[[:space:]]*Z' "/proc/$E2E_PID/status" 2>/dev/null && break
+        e2e_gone && break
         sleep 0.1
     done
-    if e2e_running && ! grep -q '^State:[[:space:]]*Z' "/proc/$E2E_PID/status" 2>/dev/null; then
-        e2e_fail "$what: still running after $((tenths / 10)) s"
-    fi
+    e2e_gone || e2e_fail "$what: still running after $((tenths / 10)) s"
     e2e_wait_exit 1
 }
 

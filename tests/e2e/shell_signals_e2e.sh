@@ -24,7 +24,7 @@ for screen in title play; do
             play) e2e_start_game_from_title; sleep 0.3 ;;
         esac
         kill -TERM "$E2E_PID"
-        e2e_expect_gone_within 50 "SIGTERM on the $screen screen, run $run"
+        e2e_expect_gone_within 20 "SIGTERM on the $screen screen, run $run"
         [ "$E2E_STATUS" = 0 ] || e2e_fail "SIGTERM on the $screen screen, run $run: exit status $E2E_STATUS"
         e2e_expect_files_saved "SIGTERM on the $screen screen, run $run"
     done
@@ -34,7 +34,7 @@ for signal in INT HUP; do
     e2e_launch
     e2e_wait_window
     kill -"$signal" "$E2E_PID"
-    e2e_expect_gone_within 50 "SIG$signal"
+    e2e_expect_gone_within 20 "SIG$signal"
     [ "$E2E_STATUS" = 0 ] || e2e_fail "SIG$signal: exit status $E2E_STATUS"
     e2e_expect_files_saved "SIG$signal"
 done
