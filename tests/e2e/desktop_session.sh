@@ -92,6 +92,9 @@ counter_to window "$counter" "after the second Apply"
 e2e_key Escape Escape   # out of the video menu and the pause menu: the game runs on
 
 # Minimised, the window is gone from the screen; restored, the game runs and takes keys.
+# First the game's watch over the last mode change must be over (it ends within 10 s), or it
+# would take the window back to the front as the manager minimises it.
+sleep 11
 xdotool windowminimize "$E2E_WIN" || e2e_fail "cannot minimise the window"
 hidden_window() { ! e2e_window_shown; }
 e2e_wait_until "$E2E_DEADLINE" "the window minimised" hidden_window
