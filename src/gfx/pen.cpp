@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gfx/degrees.h"
+#include "gfx/polygon_fill.h"
 #include "gfx/view.h"
 #include "shell/shell.h"
 
@@ -402,7 +403,7 @@ void pen_allegro_filler(const PolyBuffer& poly, int colour)
     // The library would still walk every row of a polygon beside the buffer, clipping each.
     if (poly_off_bitmap(points, poly.count, draw_buffer->w, draw_buffer->h))
         return;
-    polygon(draw_buffer, static_cast<int>(poly.count), points, colour);
+    polygon_fill(draw_buffer, static_cast<int>(poly.count), points, colour);
 }
 
 bool poly_off_bitmap(const int* points, unsigned count, int width, int height)

@@ -76,8 +76,8 @@ void poly_stop();
 void poly_fill();
 void pen_set_filler(PolyFiller filler);
 
-// The filler used on screen: rounds to whole pixels and calls the library's polygon()
-// on draw_buffer.
+// The filler used on screen: rounds to whole pixels and fills on draw_buffer the pixels the
+// library's polygon() would (see polygon_fill.h).
 void pen_allegro_filler(const PolyBuffer& poly, int colour);
 // True when polygon() would fill no pixel of a width x height bitmap from these whole-pixel
 // vertices (x, y pairs): all of them lie more than a pixel beyond the same edge.

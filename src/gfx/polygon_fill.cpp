@@ -1,0 +1,292 @@
+// The library's polygon() walks the rows of a polygon with a sorted list of edges in fixed
+// point and hands each span, edge pixels first, to the bitmap's horizontal-line routine
+// through a function pointer, which clips it and writes one pixel at a time. The pen's
+// polygons are small and many, so those calls, and not the pixels, are most of a frame's
+// fill. This is the same walk, step for step (the same fixed point, the same order of edges
+// at equal positions, the same rule for the edge pixels), with the spans of a row that touch
+// joined and written as whole runs into the memory bitmap's rows.
+#include "gfx/polygon_fill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cwchar>
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include "gfx/pen.h"
+
+namespace {
+
+constexpr int kFixShift = 18;  // the library's fixed point for polygon edges
+
+struct Edge {
+    int top, bottom;  // first and last row
+    int x, dx;        // position and step per row, in fixed point
+    int w;            // width of the edge's pixels on a row, in fixed point
+    Edge* prev;
+    Edge* next;
+};
+
+Edge edges[kPolyMaxPoints];
+
+// Sums in fixed point wrap around as the library's do when a far vertex takes them past the
+// range of an int.
+int plus(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int minus(int a) { return static_cast<int>(0u - static_cast<uint32_t>(a)); }
+
+void edge_between(Edge* edge, const int* i1, const int* i2)
+{
+    if (i2[1] < i1[1])
+        std::swap(i1, i2);
+    edge->top = i1[1];
+    edge->bottom = i2[1];
+    edge->x = plus(i1[0] << kFixShift, 1 << (kFixShift - 1));
+    if (i2[1] != i1[1])
+        edge->dx = (plus(i2[0], minus(i1[0])) << kFixShift) / (i2[1] - i1[1]);
+    else
+        edge->dx = (plus(i2[0], minus(i1[0])) << kFixShift) << 1;
+    edge->w = std::max(plus(edge->dx < 0 ? minus(edge->dx) : edge->dx, -1), 0);
+    edge->prev = nullptr;
+    edge->next = nullptr;
+    if (edge->dx < 0)
+        edge->x = plus(edge->x, edge->dx / 2);
+}
+
+// Inserts before the first edge that does not come before it: by x for the active list, by
+// top row for the waiting one.
+Edge* add_edge(Edge* list, Edge* edge, bool by_x)
+{
+    Edge* pos = list;
+    Edge* prev = nullptr;
+    if (by_x) {
+        while (pos && pos->x < edge->x) {
+            prev = pos;
+            pos = pos->next;
+        }
+    } else {
+        while (pos && pos->top < edge->top) {
+            prev = pos;
+            pos = pos->next;
+        }
+    }
+    edge->next = pos;
+    edge->prev = prev;
+    if (pos)
+        pos->prev = edge;
+    if (prev) {
+        prev->next = edge;
+        return list;
+    }
+    return edge;
+}
+
+Edge* remove_edge(Edge* list, Edge* edge)
+{
+    if (edge->next)
+        edge->next->prev = edge->prev;
+    if (edge->prev) {
+        edge->prev->next = edge->next;
+        return list;
+    }
+    return edge->next;
+}
+
+// A run of pixels of one colour. Long runs go to the C library's wide-character fill, which
+// it has in the widest stores the processor offers (a wide character is 32 bits here); short
+// ones are written in place, where a call would cost more than the pixels.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+constexpr int kShortRun = 16;
+
+void fill_run(uint32_t* first, int count, uint32_t colour)
+{
+    if (count < kShortRun) {
+        for (int i = 0; i < count; ++i)
+            first[i] = colour;
+        return;
+    }
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(colour), static_cast<size_t>(count));
+}
+
+// 16-bit pixels go two at a time once the run reaches a 32-bit boundary.
+void fill_run(uint16_t* first, int count, uint16_t colour)
+{
+    if (count < kShortRun) {
+        for (int i = 0; i < count; ++i)
+            first[i] = colour;
+        return;
+    }
+    if (reinterpret_cast<uintptr_t>(first) & 2u) {
+        *first++ = colour;
+        count -= 1;
+    }
+    const uint32_t pair = colour * 0x10001u;
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(pair), static_cast<size_t>(count / 2));
+    if (count & 1)
+        first[count - 1] = colour;
+}
+
+// The spans of one row, clipped as the line routine clips them; spans that touch or overlap
+// are joined (the solid mode writes the same colour however often a pixel is covered).
+template <typename Pixel>
+struct RowWriter {
+    BITMAP* bitmap;
+    Pixel colour;
+    int row = 0;
+    bool visible = false;  // the row lies inside the clipping rectangle
+    int run_start = 0;
+    int run_end = -1;  // no run while below run_start
+
+    void start(int y)
+    {
+        row = y;
+        visible = y >= bitmap->ct && y < bitmap->cb;
+        run_end = run_start - 1;
+    }
+
+    void span(int x1, int x2)
+    {
+        if (!visible)
+            return;
+        x1 = std::max(x1, bitmap->cl);
+        x2 = std::min(x2, bitmap->cr - 1);
+        if (x1 > x2)
+            return;
+        if (run_end >= run_start && x1 <= run_end + 1 && x2 >= run_start - 1) {
+            run_start = std::min(run_start, x1);
+            run_end = std::max(run_end, x2);
+            return;
+        }
+        flush();
+        run_start = x1;
+        run_end = x2;
+    }
+
+    void flush()
+    {
+        if (run_end < run_start)
+            return;
+        fill_run(reinterpret_cast<Pixel*>(bitmap->line[row]) + run_start, run_end - run_start + 1, colour);
+        run_end = run_start - 1;
+    }
+};
+
+template <typename Pixel>
+void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
+{
+    int top = INT_MAX;
+    int bottom = INT_MIN;
+    Edge* active_edges = nullptr;
+    Edge* inactive_edges = nullptr;
+
+    Edge* edge = edges;
+    const int* i1 = points;
+    const int* i2 = points + (vertices - 1) * 2;
+    for (int c = 0; c < vertices; c++) {
+        edge_between(edge, i1, i2);
+        if (edge->bottom >= edge->top) {
+            top = std::min(top, edge->top);
+            bottom = std::max(bottom, edge->bottom);
+            inactive_edges = add_edge(inactive_edges, edge, false);
+            edge++;
+        }
+        i2 = i1;
+        i1 += 2;
+    }
+    if (bottom >= bmp->cb)
+        bottom = bmp->cb - 1;
+
+    RowWriter<Pixel> out{.bitmap = bmp, .colour = static_cast<Pixel>(color)};
+    for (int c = top; c <= bottom; c++) {
+        int hid = 0;
+        int b1 = 0;
+        int up = 0;
+        int draw = 0;
+
+        // Edges that start on this row join the active list.
+        edge = inactive_edges;
+        while (edge && edge->top == c) {
+            Edge* next_edge = edge->next;
+            inactive_edges = remove_edge(inactive_edges, edge);
+            active_edges = add_edge(active_edges, edge, true);
+            edge = next_edge;
+        }
+
+        // The row's spans: each edge's own pixels, and between an edge going up and the
+        // next one the inside.
+        out.start(c);
+        for (edge = active_edges; edge; edge = edge->next) {
+            int e = edge->w;
+            if (edge->bottom != c)
+                up = 1 - up;
+            else
+                e = edge->w >> 1;
+            if (edge->top == c)
+                e = edge->w >> 1;
+
+            if (draw < 1 && up >= 1) {
+                b1 = plus(edge->x, e) >> kFixShift;
+            } else if (draw >= 1) {
+                const int e1 = edge->x >> kFixShift;
+                hid = std::max(hid, b1 + 1);
+                if (hid <= e1 - 1)
+                    out.span(hid, e1 - 1);
+                b1 = plus(edge->x, e) >> kFixShift;
+            }
+
+            hid = std::max(hid, edge->x >> kFixShift);
+            if (hid <= (plus(edge->x, e) >> kFixShift)) {
+                out.span(hid, plus(edge->x, e) >> kFixShift);
+                hid = 1 + (plus(edge->x, e) >> kFixShift);
+            }
+            draw = up;
+        }
+        out.flush();
+
+        // Step the edges to the next row, dropping those that end here and keeping the list
+        // in order of x.
+        edge = active_edges;
+        while (edge) {
+            Edge* next_edge = edge->next;
+            if (c >= edge->bottom) {
+                active_edges = remove_edge(active_edges, edge);
+            } else {
+                edge->x = plus(edge->x, edge->dx);
+                if (edge->top == c && edge->dx > 0)
+                    edge->x = plus(edge->x, minus(edge->dx / 2));
+                if (edge->bottom == c + 1 && edge->dx < 0)
+                    edge->x = plus(edge->x, minus(edge->dx / 2));
+                while (edge->prev && edge->x < edge->prev->x) {
+                    if (edge->next)
+                        edge->next->prev = edge->prev;
+                    edge->prev->next = edge->next;
+                    edge->next = edge->prev;
+                    edge->prev = edge->prev->prev;
+                    edge->next->prev = edge;
+                    if (edge->prev)
+                        edge->prev->next = edge;
+                    else
+                        active_edges = edge;
+                }
+            }
+            edge = next_edge;
+        }
+    }
+}
+
+}  // namespace
+
+void polygon_fill(BITMAP* bitmap, int count, const int* points, int colour)
+{
+    const int depth = bitmap_color_depth(bitmap);
+    const bool own = count > 0 && count <= kPolyMaxPoints && is_memory_bitmap(bitmap) && bitmap->clip &&
+                     _drawing_mode == DRAW_MODE_SOLID && (depth == 15 || depth == 16 || depth == 32);
+    if (!own)
+        polygon(bitmap, count, points, colour);
+    else if (depth == 32)
+        fill_rows<uint32_t>(bitmap, count, points, colour);
+    else
+        fill_rows<uint16_t>(bitmap, count, points, colour);
+}
