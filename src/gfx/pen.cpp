@@ -31,12 +31,13 @@ Pen pen = {
 namespace {
 
 // Positions are kept in thousandths, rounded half away from zero, so that
-// shapes come out the same however the steps add up.
+// shapes come out the same however the steps add up. The half takes the sign of the value
+// without a branch, whose outcome the signs of a frame's coordinates would leave to chance;
+// only a negative zero takes -0.5 where a comparison would take +0.5, and both truncate to 0.
 int32_t thousandths(double v)
 {
-    double scaled = v * 1000.0;
-    scaled += scaled >= 0.0 ? 0.5 : -0.5;
-    return static_cast<int32_t>(scaled);
+    const double scaled = v * 1000.0;
+    return static_cast<int32_t>(scaled + std::copysign(0.5, scaled));
 }
 
 double round3(double v) { return thousandths(v) * 0.001; }
@@ -208,11 +209,19 @@ void move_relative(double heading, double along, double side)
 }
 
 // A heading turned by some degrees: fmod leaves a value already inside (-360, 360) exactly
-// as it is, and most turns stay there.
+// as it is, and most turns stay there. One turn further out, fmod's remainder is the value
+// less one whole turn, which the subtraction gives exactly (the two lie within a factor of two
+// of each other); only -360 itself comes back from fmod as a negative zero.
 double turned(double heading, double degrees)
 {
     const double h = heading + degrees;
-    return h > -360.0 && h < 360.0 ? h : std::fmod(h, 360.0);
+    if (h > -360.0 && h < 360.0)
+        return h;
+    if (h >= 360.0 && h < 720.0)
+        return h - 360.0;
+    if (h < -360.0 && h > -720.0)
+        return h + 360.0;
+    return std::fmod(h, 360.0);
 }
 
 // The box as a walk of the pen: the base from left to right, then the top from right to left.

@@ -37,6 +37,38 @@ Edge edges[kPolyMaxPoints];
 int plus(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int minus(int a) { return static_cast<int>(0u - static_cast<uint32_t>(a)); }
 
+// Division by the rows an edge spans, the commonest ones by a multiplication: with
+// M = ceil(2^44 / d), |n| x M >> 44 is |n| / d rounded down for every |n| up to 2^31 and d up
+// to 4096 (the error |n| (M - 2^44 / d) / 2^44 stays below 1 / d), which is the truncated
+// quotient the division gives once the sign goes back on.
+constexpr int kReciprocalRows = 4096;
+constexpr int kReciprocalShift = 44;
+
+struct Reciprocals {
+    uint64_t m[kReciprocalRows + 1];
+};
+
+constexpr Reciprocals make_reciprocals()
+{
+    Reciprocals r{};
+    for (uint64_t d = 1; d <= kReciprocalRows; ++d)
+        r.m[d] = ((uint64_t{1} << kReciprocalShift) + d - 1) / d;
+    return r;
+}
+
+constexpr Reciprocals kReciprocals = make_reciprocals();
+
+__extension__ typedef unsigned __int128 Wide;  // the product needs up to 76 bits
+
+int divide_by_rows(int n, int rows)
+{
+    if (rows > kReciprocalRows)
+        return n / rows;
+    const uint64_t magnitude = n < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(n)) : static_cast<uint64_t>(n);
+    const uint64_t q = static_cast<uint64_t>((static_cast<Wide>(magnitude) * kReciprocals.m[rows]) >> kReciprocalShift);
+    return n < 0 ? minus(static_cast<int>(q)) : static_cast<int>(q);
+}
+
 void edge_between(Edge* edge, const int* i1, const int* i2)
 {
     if (i2[1] < i1[1])
@@ -45,7 +77,7 @@ void edge_between(Edge* edge, const int* i1, const int* i2)
     edge->bottom = i2[1];
     edge->x = plus(i1[0] << kFixShift, 1 << (kFixShift - 1));
     if (i2[1] != i1[1])
-        edge->dx = (plus(i2[0], minus(i1[0])) << kFixShift) / (i2[1] - i1[1]);
+        edge->dx = divide_by_rows(plus(i2[0], minus(i1[0])) << kFixShift, i2[1] - i1[1]);
     else
         edge->dx = (plus(i2[0], minus(i1[0])) << kFixShift) << 1;
     edge->w = std::max(plus(edge->dx < 0 ? minus(edge->dx) : edge->dx, -1), 0);

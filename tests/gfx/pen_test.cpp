@@ -90,6 +90,21 @@ TEST_F(PenTest, TurnsKeepTheSignOfTheHeading)
 
     pen_set_heading(400);   // set, not turned: kept as given
     EXPECT_DOUBLE_EQ(pen_heading(), 400);
+
+    // Every turn lands on fmod's remainder bit for bit, negative zero included, across and
+    // beyond one and two whole turns either way.
+    const double headings[] = {-1079.5, -720.0, -719.999, -540.25, -360.0, -359.999, -0.0, 0.0,
+                               0.001, 359.999, 360.0, 360.001, 539.75, 719.999, 720.0, 1079.5};
+    for (double h : headings) {
+        for (double turn : {0.0, -0.0, 0.5, -0.5}) {
+            pen_set_heading(h);
+            pen_turn(turn);
+            const double got = pen_heading();
+            const double want = std::fmod(h + turn, 360.0);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << h << " turned by " << turn << ": " << got << ", fmod gives " << want;
+        }
+    }
 }
 
 TEST_F(PenTest, RelativeStepsUnderTheStartUpMirroring)

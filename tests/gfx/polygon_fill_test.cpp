@@ -136,8 +136,9 @@ TEST_F(PolygonFill, EveryShapeGivesTheLibrarysPixelsAtBothDepths)
     }
 }
 
-// Many random polygons of 1 to 64 vertices, most of them around the bitmap and some of them
-// small, as the pen's shards and puffs are.
+// Many random polygons of 1 to 64 vertices, most of them around the bitmap, some of them small,
+// as the pen's shards and puffs are, and some thousands of rows tall, as the ground and the sky
+// are when zoomed in.
 TEST_F(PolygonFill, RandomPolygonsGiveTheLibrarysPixels)
 {
     uint32_t seed = 2026;
@@ -149,7 +150,7 @@ TEST_F(PolygonFill, RandomPolygonsGiveTheLibrarysPixels)
         make_bitmaps(depth);
         for (int i = 0; i < 3000; ++i) {
             const int count = 1 + (i % 4 == 0 ? next(64) : next(8));
-            const int spread = i % 3 == 0 ? 12 : 140;
+            const int spread = i % 3 == 0 ? 12 : i % 5 == 0 ? 10000 : 140;
             const int cx = next(kWidth + 40) - 20;
             const int cy = next(kHeight + 40) - 20;
             std::vector<int> points;
