@@ -4,8 +4,10 @@
 // server) the real game's start-up time and what its title screen costs while idle, and the
 // busy scene in a real window: its frame rate, the blit's share and the cost of play at 100 Hz.
 // Usage: vorplex_bench [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS]
-//                      [--voices N] [--game PATH] [--sfx DIR] | --smoke
+//                      [--voices N] [--game PATH] [--sfx DIR] [--no-window] [--demo FILE | --no-demo]
+//                      | --smoke
 #include "frames.h"
+#include "demo_runs.h"
 #include "game_runs.h"
 #include "heap_count.h"
 #include "samples.h"
@@ -33,6 +35,7 @@ constexpr int kWarmUpTicks = 300;   // lift-off and the pools filling; inside th
 constexpr int kMaxTicks = 40000;
 constexpr double kGoalRatio = 1.15;   // frame / bare on the busiest frames, at every size
 constexpr double kGoalIdlePercent = 10.0;
+constexpr double kGoalPlayPercent = 10.0;   // playing at 1280 x 1024 x 32, of one core
 
 struct Options {
     int ticks = 20000;
@@ -44,6 +47,9 @@ struct Options {
     int voices = kSoundVoices;   // hardware voices in the model
     char game[PATH_MAX] = "";
     char sfx[PATH_MAX] = "";
+    bool run_demo = true;
+    char demo[PATH_MAX] = VORPLEX_BUSY_DEMO;
+    double play_seconds = 10.0;
 };
 
 double tick_store[kMaxTicks];
@@ -107,12 +113,18 @@ bool options_read(int argc, char** argv, Options* o)
             o->one_size = true;
             o->run_game = false;
             o->run_window = false;
+            o->run_demo = false;
         } else if (std::strcmp(a, "--no-window") == 0) {
             o->run_window = false;
         } else if (std::strcmp(a, "--one-size") == 0) {
             o->one_size = true;
         } else if (std::strcmp(a, "--no-game") == 0) {
             o->run_game = false;
+            o->run_demo = false;
+        } else if (std::strcmp(a, "--no-demo") == 0) {
+            o->run_demo = false;
+        } else if (std::strcmp(a, "--demo") == 0 && has_value) {
+            std::snprintf(o->demo, sizeof o->demo, "%s", argv[++i]);
         } else if (std::strcmp(a, "--ticks") == 0 && has_value && number_arg(argv[++i], 1, kMaxTicks, &n)) {
             o->ticks = static_cast<int>(n);
         } else if (std::strcmp(a, "--frame-every") == 0 && has_value && number_arg(argv[++i], 1, kMaxTicks, &n)) {
@@ -288,6 +300,41 @@ void report_game(const GameRuns& g, const Options& o)
                 g.idle_cpu_seconds, g.idle_seconds, g.idle_percent, kGoalIdlePercent);
 }
 
+void report_demo(const DemoRuns& d, const Options& o)
+{
+    if (!o.run_demo) {
+        std::printf("\nreal game's demo modes: not run (--no-demo)\n");
+        return;
+    }
+    std::printf("\nthe real game playing %s under Xvfb, in a window at 32 bits (--timedemo: as fast as it "
+                "draws the recorded frames; --play: in real time, the processor time of the whole process)\n",
+                o.demo);
+    for (const DemoRun& r : d.runs) {
+        if (!r.done)
+            continue;
+        const double frame = r.draw_ms + r.blit_ms;
+        std::printf("  %4dx%-4d --timedemo %6.1f fps over %d frames: draw %.3f ms, blit to the window %.3f ms "
+                    "(%4.1f %% of draw + blit); --play: %4.1f %% of a core over %.1f s (goal at 1280x1024 at most "
+                    "%.0f %%)\n",
+                    r.width, r.height, r.fps, r.frames, r.draw_ms, r.blit_ms,
+                    frame > 0.0 ? 100.0 * r.blit_ms / frame : 0.0, r.play_percent, r.play_seconds, kGoalPlayPercent);
+    }
+    if (!d.done)
+        std::printf("  not measured: %s\n", d.note);
+}
+
+// A figure of one demo size for the BENCH line; -1 when not measured.
+double demo_figure(const DemoRuns& d, int i, double DemoRun::*field)
+{
+    return d.runs[i].done ? d.runs[i].*field : -1.0;
+}
+
+double demo_blit_share(const DemoRuns& d, int i)
+{
+    const double frame = demo_figure(d, i, &DemoRun::draw_ms) + demo_figure(d, i, &DemoRun::blit_ms);
+    return d.runs[i].done && frame > 0.0 ? d.runs[i].blit_ms / frame : -1.0;
+}
+
 // A figure of one window size for the BENCH line; -1 when not measured.
 double window_figure(const WindowRuns& w, int i, double WindowRun::*field)
 {
@@ -312,7 +359,7 @@ int main(int argc, char** argv)
     if (help || !options_read(argc, argv, &o)) {
         std::fprintf(help ? stdout : stderr,
                      "usage: %s [--ticks N] [--frame-every K] [--one-size] [--no-game] [--idle SECONDS] "
-                     "[--voices N] [--game PATH] [--sfx DIR] [--no-window] | --smoke\n",
+                     "[--voices N] [--game PATH] [--sfx DIR] [--no-window] [--demo FILE | --no-demo] | --smoke\n",
                      argv[0]);
         return help ? 0 : 2;
     }
@@ -368,6 +415,9 @@ int main(int argc, char** argv)
     self[self_length > 0 ? self_length : 0] = '\0';
     if (o.run_window)
         window = window_runs_measure(self);
+    DemoRuns demo{};
+    if (o.run_demo)
+        demo = demo_runs_measure(o.game, o.sfx, o.demo, o.play_seconds);
 
     std::printf("vorplex_bench: %d warm-up ticks, %d measured ticks, frames sampled every %d ticks\n",
                 kWarmUpTicks, o.ticks, o.frame_every);
@@ -405,17 +455,21 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(heap.c_bytes));
     report_game(game, o);
     report_window(window, o);
+    report_demo(demo, o);
 
     // One line for scripts.
     std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f worst_ratio=%.3f allocations=%llu "
                 "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
-                "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f\n",
+                "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f demo_fps_640=%.1f demo_fps_1280=%.1f "
+                "demo_blit_share_640=%.3f demo_blit_share_1280=%.3f demo_play_percent_640=%.1f demo_play_percent_1280=%.1f\n",
                 tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
                 game.done ? game.idle_percent : -1.0, game.done ? game.start_median_ms : -1.0,
                 window_figure(window, 0, &WindowRun::fps), window_figure(window, 1, &WindowRun::fps),
                 blit_share(window, 0), blit_share(window, 1), window_figure(window, 0, &WindowRun::play_percent),
-                window_figure(window, 1, &WindowRun::play_percent));
+                window_figure(window, 1, &WindowRun::play_percent), demo_figure(demo, 0, &DemoRun::fps),
+                demo_figure(demo, 1, &DemoRun::fps), demo_blit_share(demo, 0), demo_blit_share(demo, 1),
+                demo_figure(demo, 0, &DemoRun::play_percent), demo_figure(demo, 1, &DemoRun::play_percent));
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }

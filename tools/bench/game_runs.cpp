@@ -163,6 +163,21 @@ double start_game(pid_t* pid, const char* game, const char* dir, const char* dis
     return -1.0;
 }
 
+
+
+
+double median5(double* v, int n)
+{
+    double sorted[kStartRuns];
+    std::memcpy(sorted, v, sizeof(double) * n);
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && sorted[j] < sorted[j - 1]; --j)
+            std::swap(sorted[j], sorted[j - 1]);
+    return sorted[n / 2];
+}
+
+}  // namespace
+
 // User plus system time of a process, in seconds, from /proc.
 double cpu_seconds(pid_t pid)
 {
@@ -198,7 +213,7 @@ bool make_run_dir(char* dir, const char* sfx_dir)
     FILE* f = std::fopen(path, "w");
     if (!f)
         return false;
-    std::fputs("frameskip = 0\nwindowed = -1\ndraw = 0\nsize = 2\ndepth = 2\n", f);
+    std::fputs("frameskip = 0\nwindowed = 1\ndraw = 0\nsize = 2\ndepth = 2\n", f);
     std::fclose(f);
     return true;
 }
@@ -213,18 +228,6 @@ void remove_run_dir(const char* dir)
     }
     rmdir(dir);
 }
-
-double median5(double* v, int n)
-{
-    double sorted[kStartRuns];
-    std::memcpy(sorted, v, sizeof(double) * n);
-    for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && sorted[j] < sorted[j - 1]; --j)
-            std::swap(sorted[j], sorted[j - 1]);
-    return sorted[n / 2];
-}
-
-}  // namespace
 
 GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_seconds)
 {

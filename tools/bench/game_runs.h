@@ -26,3 +26,10 @@ GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_se
 pid_t start_x(char* display, int size);
 // Ends a started process (politely first) and waits for it.
 void end_process(pid_t pid);
+// User plus system time of a process so far, in seconds, from /proc; -1 when it is gone.
+double cpu_seconds(pid_t pid);
+// Makes the directory named by the mkdtemp pattern `dir`, with the sounds linked in as sfx/
+// and a configuration of a 640 x 480 window at 32 bits with frame skip 0; then removes it with
+// what the game leaves there.
+bool make_run_dir(char* dir, const char* sfx_dir);
+void remove_run_dir(const char* dir);

@@ -1,0 +1,28 @@
+// The real game playing a recording under a private X server, at two window sizes: how fast
+// `--timedemo` draws it, and what `--play` costs the processor in real time.
+#pragma once
+
+constexpr int kDemoSizes = 2;
+
+struct DemoRun {
+    int width, height;
+    bool done;             // false: see DemoRuns::note
+    int frames;            // frames the timedemo drew
+    double fps;            // the timedemo's frames per second
+    double draw_ms;        // a frame's draw into the buffer, and its blit to the window
+    double blit_ms;
+    double play_seconds;   // how long --play was measured
+    double play_percent;   // the processor time it used meanwhile, of one core
+};
+
+struct DemoRuns {
+    bool done;
+    char note[200];
+    DemoRun runs[kDemoSizes];   // 640 x 480 and 1280 x 1024, 32 bits, in a window
+};
+
+// Plays `recording` with `game`, once with --timedemo and once with --play for `play_seconds`
+// (after a settling second), at each size, each run on a fresh Xvfb. The recording's video
+// settings are changed to the size (a window at 32 bits) in a copy, written with its check
+// values renewed; nothing in the world reads the size, so every copy plays the same game.
+DemoRuns demo_runs_measure(const char* game, const char* sfx_dir, const char* recording, double play_seconds);
