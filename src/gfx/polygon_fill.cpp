@@ -164,17 +164,26 @@ void fill_run(uint16_t* first, int count, uint16_t colour)
 // are joined (the solid mode writes the same colour however often a pixel is covered).
 template <typename Pixel>
 struct RowWriter {
-    BITMAP* bitmap;
+    // The clipping rectangle, read once: the pixels written could otherwise be the bitmap's
+    // own fields for all the compiler knows, and it would read them again after every run.
+    uint8_t* const* lines;
+    int left, right, top, bottom;  // right and bottom are the last column and row inside
     Pixel colour;
     int row = 0;
     bool visible = false;  // the row lies inside the clipping rectangle
     int run_start = 0;
     int run_end = -1;  // no run while below run_start
 
+    RowWriter(BITMAP* bitmap, Pixel c)
+        : lines(bitmap->line), left(bitmap->cl), right(bitmap->cr - 1), top(bitmap->ct), bottom(bitmap->cb - 1),
+          colour(c)
+    {
+    }
+
     void start(int y)
     {
         row = y;
-        visible = y >= bitmap->ct && y < bitmap->cb;
+        visible = y >= top && y <= bottom;
         run_end = run_start - 1;
     }
 
@@ -182,8 +191,8 @@ struct RowWriter {
     {
         if (!visible)
             return;
-        x1 = std::max(x1, bitmap->cl);
-        x2 = std::min(x2, bitmap->cr - 1);
+        x1 = std::max(x1, left);
+        x2 = std::min(x2, right);
         if (x1 > x2)
             return;
         if (run_end >= run_start && x1 <= run_end + 1 && x2 >= run_start - 1) {
@@ -200,7 +209,7 @@ struct RowWriter {
     {
         if (run_end < run_start)
             return;
-        fill_run(reinterpret_cast<Pixel*>(bitmap->line[row]) + run_start, run_end - run_start + 1, colour);
+        fill_run(reinterpret_cast<Pixel*>(lines[row]) + run_start, run_end - run_start + 1, colour);
         run_end = run_start - 1;
     }
 };
@@ -230,7 +239,7 @@ void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
     if (bottom >= bmp->cb)
         bottom = bmp->cb - 1;
 
-    RowWriter<Pixel> out{.bitmap = bmp, .colour = static_cast<Pixel>(color)};
+    RowWriter<Pixel> out(bmp, static_cast<Pixel>(color));
     for (int c = top; c <= bottom; c++) {
         int hid = 0;
         int b1 = 0;
