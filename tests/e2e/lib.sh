@@ -4,6 +4,10 @@
 # Environment (set by tests/e2e/CMakeLists.txt): VORPLEX_BIN (the game), VORPLEX_RUN_DIR (the
 # build directory holding sfx/), X_CLOSE_WINDOW (sends WM_DELETE_WINDOW), E2E_LIB (this file).
 # E2E_DEADLINE (optional): the seconds every wait for the game allows by default (60).
+# E2E_KEEP_FAILED (optional): a directory where a failing script leaves its screenshots and the
+# game's output (in <script>.<pid>/), which are otherwise removed with the run directory.
+# A script may define e2e_diagnose: on a failure its output is printed after the game's, to
+# say what state the desktop was in (windows, focus).
 #
 # Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
 # e2e_cleanup runs on exit whatever happens):
@@ -118,6 +122,17 @@ e2e_fail()
     if [ -n "$E2E_RUN_DIR" ] && [ -s "$E2E_RUN_DIR/game.log" ]; then
         echo "--- game output ---" >&2
         grep -v '^ALSA lib' "$E2E_RUN_DIR/game.log" | tail -n 20 >&2
+    fi
+    # Once only: a failure inside the description must not describe itself again.
+    if declare -F e2e_diagnose >/dev/null && [ -z "${E2E_DIAGNOSING:-}" ]; then
+        E2E_DIAGNOSING=1
+        echo "--- state ---" >&2
+        e2e_diagnose >&2 2>&1
+    fi
+    if [ -n "${E2E_KEEP_FAILED:-}" ] && [ -n "$E2E_RUN_DIR" ] && [ -d "$E2E_RUN_DIR" ]; then
+        local kept="$E2E_KEEP_FAILED/$E2E_NAME.$$"
+        mkdir -p "$kept" && cp -r "$E2E_RUN_DIR"/*.png "$E2E_RUN_DIR"/game.log "$E2E_SHOTS" "$kept"/ 2>/dev/null
+        echo "--- pictures and log kept in $kept ---" >&2
     fi
     exit 1
 }
