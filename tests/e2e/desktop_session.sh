@@ -136,7 +136,13 @@ esac
 sed -i 's/^ *windowed *=.*/windowed = 0/' vorplex.cfg
 e2e_launch
 # The managed window is made but not shown; the drawing window sits in the full-screen one.
-found_game() { E2E_WIN=$(xdotool search --name '^vorplex$' 2>/dev/null | head -n 1); GAME=$(e2e_game_window); [ -n "$GAME" ]; }
+found_game()
+{
+    E2E_WIN=$(xdotool search --name '^vorplex$' 2>/dev/null | head -n 1)
+    [ -n "$E2E_WIN" ] || { E2E_WHY="no managed window named vorplex"; return 1; }
+    GAME=$(e2e_game_window)
+    [ -n "$GAME" ] || { E2E_WHY="no drawing window"; return 1; }
+}
 e2e_wait_until "$E2E_DEADLINE" "the game's windows at a full-screen start" found_game
 counter=hidden
 e2e_wait_until "$E2E_DEADLINE" "a full-screen start" showing full "$counter"
