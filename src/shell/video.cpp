@@ -177,8 +177,14 @@ void video_keep_in_front()
     const uint32_t now = tick_counter.load(std::memory_order_relaxed);
     if (!front_watch_due(front_watch, now))
         return;
-    const bool switched = switched_out.load(std::memory_order_relaxed) != 0;
-    switch (front_watch_step(front_watch, now, window_front_has_focus(), switched)) {
+    // Minimised is read after the focus: a manager that minimises the window moves the focus
+    // away too, so a look that finds the focus gone finds the window minimised as well; where
+    // the manager has not yet said so, the window is off the screen and the take leaves it.
+    FrontLook look{};
+    look.focus_ours = window_front_has_focus();
+    look.switched = switched_out.load(std::memory_order_relaxed) != 0;
+    look.minimised = window_front_minimised();
+    switch (front_watch_step(front_watch, now, look)) {
     case FRONT_TAKE:
         window_front_take();
         break;

@@ -7,6 +7,8 @@
 #include <allegro.h>
 #include <xalleg.h>
 
+#include <X11/Xatom.h>
+
 namespace {
 
 // _NET_ACTIVE_WINDOW's source: a pager, which managers obey without focus-stealing checks.
@@ -19,6 +21,9 @@ Display* own_display = nullptr;
 bool own_display_tried = false;
 XErrorHandler previous_handler = nullptr;
 Atom net_active_window = None;
+Atom wm_state = None;
+Atom net_wm_state = None;
+Atom net_wm_state_hidden = None;
 
 // A request about a window that has just gone is harmless: it is made again at the next look.
 int ignore_own_errors(Display* display, XErrorEvent* error)
@@ -36,6 +41,9 @@ Display* own_connection()
         if (own_display) {
             previous_handler = XSetErrorHandler(ignore_own_errors);
             net_active_window = XInternAtom(own_display, "_NET_ACTIVE_WINDOW", False);
+            wm_state = XInternAtom(own_display, "WM_STATE", False);
+            net_wm_state = XInternAtom(own_display, "_NET_WM_STATE", False);
+            net_wm_state_hidden = XInternAtom(own_display, "_NET_WM_STATE_HIDDEN", False);
         }
     }
     return own_display;
@@ -46,6 +54,29 @@ bool viewable(Display* display, Window window)
     XWindowAttributes attributes;
     return window != None && XGetWindowAttributes(display, window, &attributes) &&
            attributes.map_state == IsViewable;
+}
+
+// The 32-bit items of a window's property of the given type, at most max_items of them, into
+// items; returns how many there were (0 when the property is missing or of another type).
+int read_property(Display* display, Window window, Atom property, Atom type, long* items, int max_items)
+{
+    Atom actual_type = None;
+    int actual_format = 0;
+    unsigned long count = 0;
+    unsigned long bytes_after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, max_items, False, type, &actual_type,
+                                          &actual_format, &count, &bytes_after, &data);
+    int read = 0;
+    if (status == Success && data && actual_type == type && actual_format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const long* values = reinterpret_cast<const long*>(data);
+        for (; read < static_cast<int>(count) && read < max_items; ++read)
+            items[read] = values[read];
+    }
+    if (data)
+        XFree(data);
+    return read;
 }
 
 // Asks the window manager, if there is one, to raise and focus the managed window.
@@ -75,11 +106,16 @@ bool front_watch_due(const FrontWatch& watch, uint32_t now)
     return watch.active && (now < watch.last_check || now - watch.last_check >= kFrontCheckEveryTicks);
 }
 
-FrontAction front_watch_step(FrontWatch& watch, uint32_t now, bool focus_ours, bool switched)
+FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look)
 {
     watch.last_check = now;
     watch.checks_left -= 1;
-    if (!focus_ours) {
+    if (look.minimised) {
+        // The player (or the manager) put the window away: leave it there.
+        watch.active = 0;
+        return FRONT_NOTHING;
+    }
+    if (!look.focus_ours) {
         watch.held = 0;
         if (watch.checks_left <= 0) {
             watch.active = 0;
@@ -87,7 +123,7 @@ FrontAction front_watch_step(FrontWatch& watch, uint32_t now, bool focus_ours, b
         }
         return FRONT_TAKE;
     }
-    if (switched)
+    if (look.switched)
         return FRONT_RESUME;
     watch.held += 1;
     if (watch.held >= kFrontHeldChecks)
@@ -106,16 +142,37 @@ bool window_front_has_focus()
     return focus == _xwin.window || (focus == _xwin.wm_window && _xwin.wm_window != None);
 }
 
+bool window_front_minimised()
+{
+    Display* display = own_connection();
+    if (!display || _xwin.window == None || _xwin.wm_window == None || !is_windowed_mode())
+        return false;
+    constexpr long kIconicState = 3;   // WM_STATE's first item, set by the manager
+    long state = 0;
+    if (read_property(display, _xwin.wm_window, wm_state, wm_state, &state, 1) == 1 && state == kIconicState)
+        return true;
+    constexpr int kMaxStates = 16;
+    long states[kMaxStates];
+    const int count = read_property(display, _xwin.wm_window, net_wm_state, XA_ATOM, states, kMaxStates);
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<Atom>(states[i]) == net_wm_state_hidden)
+            return true;
+    }
+    return false;
+}
+
 void window_front_take()
 {
     Display* display = own_connection();
     if (!display || _xwin.window == None)
         return;
     if (is_windowed_mode()) {
+        // Asked to activate a window it has just minimised, a manager would bring it back.
+        if (!viewable(display, _xwin.wm_window))
+            return;
         ask_manager_to_activate(display, _xwin.wm_window);
         XRaiseWindow(display, _xwin.wm_window);
-        if (viewable(display, _xwin.wm_window))
-            XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
+        XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
     } else {
         // No manager looks after an override-redirect window: raise it and take the keyboard.
         XRaiseWindow(display, _xwin.fs_window);

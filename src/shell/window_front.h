@@ -8,6 +8,8 @@
 // took the manager's move and the library's mapping; when the manager came last, the game
 // stayed switched out for good, drew nothing on a black screen and read no more keys. So after
 // every mode change the game takes the focus itself, and watches for a while that it keeps it.
+// A window that the player or the manager has minimised is theirs: the watch ends there, as
+// taking the focus back would bring the window back up under the player's hand.
 #pragma once
 #include <cstdint>
 
@@ -18,7 +20,7 @@ constexpr int kFrontHeldChecks = 30;
 constexpr int kFrontMaxChecks = 200;
 
 // The watch that follows a mode change. Started by front_watch_started; ends once the window
-// has held the focus for a while, or after a long time of trying.
+// has held the focus for a while, once it has been minimised, or after a long time of trying.
 struct FrontWatch {
     int active;            // flag: still watching
     uint32_t last_check;   // tick_counter at the last look
@@ -37,14 +39,25 @@ FrontWatch front_watch_started(uint32_t now);
 // Whether the watch wants a look at tick now. A counter that went back (reset at start-up)
 // counts as time to look.
 bool front_watch_due(const FrontWatch& watch, uint32_t now);
-// One look: focus_ours says whether the game's window has the keyboard, switched whether the
-// game stands switched out.
-FrontAction front_watch_step(FrontWatch& watch, uint32_t now, bool focus_ours, bool switched);
+// What one look at the game's window found.
+struct FrontLook {
+    bool focus_ours;   // the game's window has the keyboard
+    bool switched;     // the game stands switched out
+    bool minimised;    // the window manager has the window minimised (iconified or hidden)
+};
 
-// The X side. Both do nothing where there is no X display or no window.
+// One look: what the watch asks for, ending it once it has nothing more to do.
+FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look);
+
+// The X side. Each does nothing (or answers as for a window in front) where there is no X
+// display or no window.
 // Whether the keyboard focus is on one of the game's windows.
 bool window_front_has_focus();
+// Whether the managed window is minimised: the manager's WM_STATE says Iconic, or its
+// _NET_WM_STATE holds _NET_WM_STATE_HIDDEN. Never in full screen, where no manager is involved.
+bool window_front_minimised();
 // Raises the window of the current mode and gives it the keyboard: a full-screen window takes
-// the focus itself; a managed window asks the window manager to activate it, and takes the
-// focus where no manager does.
+// the focus itself; a managed window that is on show asks the window manager to activate it,
+// and takes the focus where no manager does. A managed window not on show is left alone: the
+// manager has yet to show it (a later look takes it then), or has just hidden it.
 void window_front_take();

@@ -39,20 +39,29 @@ before=$(shoot before)
 red_before=$(radar_red "$before")
 [ "$red_before" -eq 0 ] || e2e_fail "$red_before red pixels on the radar before the alert"
 
-# D is held a whole second: the game must be reading it when the A comes in, however slowly it
-# runs.
+# The alert key (D held while A is typed), then ESC: the pause menu stops the world a few ticks
+# after the alert, however slowly the game reads its keys; D is let go once the menu shows, so
+# it was held when the A came in. The spin-up runs from the moment the menu goes again.
 e2e_keydown d
-e2e_key shift+a
-sleep 1
+e2e_key shift+a Escape
+e2e_wait_until "$E2E_DEADLINE" "the pause menu after the alert key" \
+    e2e_shot_shows "$E2E_RUN_DIR/paused.png" e2e_menu_in
 e2e_keyup d
-alerted=$SECONDS
+resumed=$SECONDS
+e2e_key Escape
 
-# The spin-up takes 10 s of play, and play never runs faster than the clock: a picture taken
-# within 9 s of the key shows the chopper still in its hangar.
-spinning=$(shoot spinning)
-[ $((SECONDS - alerted)) -lt 9 ] || e2e_fail "the picture during the spin-up came too late to judge"
-red_spinning=$(radar_red "$spinning")
-[ "$red_spinning" -eq 0 ] || e2e_fail "a red blip on the radar while the chopper spins up"
+# The spin-up takes 10 s of play, and play never runs faster than the clock: every picture of
+# the game begun within 8 s of leaving the menu shows the chopper still in its hangar.
+spinning="$E2E_RUN_DIR/spinning.png"
+spin_pictures=0
+while [ $((SECONDS - resumed)) -lt 7 ]; do
+    e2e_shot_shows "$spinning" e2e_play_in || { sleep 0.2; continue; }
+    red_spinning=$(radar_red "$spinning")
+    [ "$red_spinning" -eq 0 ] ||
+        e2e_fail "a red blip on the radar while the chopper spins up ($((SECONDS - resumed)) s after the menu)"
+    spin_pictures=$((spin_pictures + 1))
+done
+[ "$spin_pictures" -gt 0 ] || e2e_fail "no picture of the game during the spin-up"
 
 # Out of the hangar about half a second after the spin-up.
 blip_in()

@@ -24,7 +24,8 @@ e2e_launch_args --record session.vrec
 e2e_wait_window
 e2e_win_to_score_table
 e2e_key a b c Return
-sleep 1
+off_table() { ! e2e_on_score_table; }
+e2e_wait_until "$E2E_DEADLINE" "the title after the entry" off_table
 e2e_close_and_expect_exit_0
 [ -s session.vrec ] || e2e_fail "--record wrote no session.vrec"
 "$SCORES_TOOL" dump | grep -q ' abc ' || e2e_fail "the recorded game entered no high score"

@@ -4,9 +4,10 @@
 # on a busy machine no enemy ends the game): Alt+Enter to full screen and back ten times in a
 # row; after every change the game's picture is on show and a key reaches it (F switches the
 # frame counter at the bottom on and off, under the menu too). Then the video menu's
-# window/full-screen line with Apply, there and back; the
-# window minimised and restored; and the manager's own close, which ends the game through the
-# normal shutdown with both files saved. Last, a start in full screen from the settings file.
+# window/full-screen line with Apply, there and back; the window minimised straight after a
+# mode change, staying so, and restored; and the manager's own close, which ends the game
+# through the normal shutdown with both files saved. Last, a start in full screen from the
+# settings file.
 . "$E2E_LIB"
 
 SKY="0,128,255"
@@ -65,6 +66,15 @@ e2e_start_game_from_title
 e2e_key Escape
 e2e_wait_until "$E2E_DEADLINE" "the pause menu" e2e_shot_shows "$E2E_RUN_DIR/pause.png" e2e_menu_in
 
+# On a failure: where the windows and the keyboard focus were.
+e2e_diagnose()
+{
+    echo "managed window $E2E_WIN, drawing window $GAME, focus on $(xdotool getwindowfocus 2>/dev/null)"
+    [ -n "$E2E_WIN" ] && xwininfo -id "$E2E_WIN" 2>/dev/null | grep 'Map State'
+    [ -n "$E2E_WIN" ] && xprop -id "$E2E_WIN" WM_STATE _NET_WM_STATE 2>/dev/null
+    xwininfo -root -children 2>/dev/null | sed -n '/children:/,$p' | head -n 12
+}
+
 flip() { [ "$1" = shown ] && echo hidden || echo shown; }
 
 counter=hidden
@@ -91,13 +101,20 @@ counter=$(flip "$counter")
 counter_to window "$counter" "after the second Apply"
 e2e_key Escape Escape   # out of the video menu and the pause menu: the game runs on
 
-# Minimised, the window is gone from the screen; restored, the game runs and takes keys.
-# First the game's watch over the last mode change must be over (it ends within 10 s), or it
-# would take the window back to the front as the manager minimises it.
-sleep 11
+# Minimised straight after a mode change, while the game still watches over its window (it
+# takes the keyboard back whenever it loses it): the window goes and stays off the screen, as
+# the player asked; restored, the game runs and takes keys.
+e2e_key alt+Return
+e2e_wait_until "$E2E_DEADLINE" "full screen before the minimise" showing full "$counter"
+e2e_key alt+Return
+e2e_wait_until "$E2E_DEADLINE" "the window back before the minimise" e2e_window_shown
 xdotool windowminimize "$E2E_WIN" || e2e_fail "cannot minimise the window"
 hidden_window() { ! e2e_window_shown; }
 e2e_wait_until "$E2E_DEADLINE" "the window minimised" hidden_window
+for look in $(seq 25); do
+    sleep 0.2
+    hidden_window || e2e_fail "the minimised window came back on its own (after $look looks 0.2 s apart)"
+done
 wmctrl -i -a "$E2E_WIN" || e2e_fail "cannot restore the window"
 e2e_wait_until "$E2E_DEADLINE" "the restored window" showing window "$counter"
 counter=$(flip "$counter")
@@ -109,13 +126,23 @@ e2e_wait_exit 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the manager's close, expected 0"
 [ -s vorplex.cfg ] || e2e_fail "no vorplex.cfg after the manager's close"
 [ -s scores.save ] || e2e_fail "no scores.save after the manager's close"
-[ "$(e2e_config_value windowed)" = 1 ] || e2e_fail "windowed saved as $(e2e_config_value windowed), expected 1"
+# In a window: 1 as the video menu stores it, -1 as Alt+Enter (the last change here) does.
+case "$(e2e_config_value windowed)" in
+    1 | -1) ;;
+    *) e2e_fail "windowed saved as $(e2e_config_value windowed), expected 1 or -1 (in a window)" ;;
+esac
 
 # Full screen from the settings file at start-up: shown, and keys reach the title.
 sed -i 's/^ *windowed *=.*/windowed = 0/' vorplex.cfg
 e2e_launch
 # The managed window is made but not shown; the drawing window sits in the full-screen one.
-found_game() { E2E_WIN=$(xdotool search --name '^vorplex$' 2>/dev/null | head -n 1); GAME=$(e2e_game_window); [ -n "$GAME" ]; }
+found_game()
+{
+    E2E_WIN=$(xdotool search --name '^vorplex$' 2>/dev/null | head -n 1)
+    [ -n "$E2E_WIN" ] || { E2E_WHY="no managed window named vorplex"; return 1; }
+    GAME=$(e2e_game_window)
+    [ -n "$GAME" ] || { E2E_WHY="no drawing window"; return 1; }
+}
 e2e_wait_until "$E2E_DEADLINE" "the game's windows at a full-screen start" found_game
 counter=hidden
 e2e_wait_until "$E2E_DEADLINE" "a full-screen start" showing full "$counter"
@@ -126,4 +153,4 @@ wmctrl -i -c "$E2E_WIN" || e2e_fail "wmctrl cannot close the window"
 e2e_wait_exit 30
 [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS after the second close, expected 0"
 
-e2e_pass "under $E2E_WM: ten full-screen round trips, Apply both ways, minimise and restore, the manager's close, a full-screen start"
+e2e_pass "under $E2E_WM: ten full-screen round trips, Apply both ways, minimised straight after a mode change and restored, the manager's close, a full-screen start"

@@ -18,8 +18,10 @@ e2e_wait_until "$E2E_DEADLINE" "sound captured from the output" captured_some
 # A second of output before any key: silence.
 quiet_from=$(stat -c %s "$captured")
 sleep 1
+# A busy machine may hold the mixer back: waited for until some output came.
+grown() { [ "$(stat -c %s "$captured")" -gt "$quiet_from" ] || { E2E_WHY="the capture did not grow"; return 1; }; }
+e2e_wait_until "$E2E_DEADLINE" "output captured while the title ran" grown
 quiet_to=$(stat -c %s "$captured")
-[ "$quiet_to" -gt "$quiet_from" ] || e2e_fail "no output captured while the title ran"
 quiet=$(e2e_sound_spread "$quiet_from" $((quiet_to - quiet_from)))
 [ "$quiet" -le 100 ] || e2e_fail "the title is not silent before any key (spread $quiet)"
 

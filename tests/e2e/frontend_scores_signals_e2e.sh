@@ -13,7 +13,9 @@ e2e_launch
 e2e_wait_window
 e2e_win_to_score_table
 e2e_key a b c Return
-sleep 0.5
+# Killed once the entry has ended (the title is back), however long the game takes to get there.
+off_table() { ! e2e_on_score_table; }
+e2e_wait_until "$E2E_DEADLINE" "the title after the entry" off_table
 kill -9 "$E2E_PID"
 e2e_wait_exit
 "$SCORES_TOOL" dump | grep -q ' abc ' || e2e_fail "the initials entered before SIGKILL are lost"

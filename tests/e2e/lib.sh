@@ -4,10 +4,15 @@
 # Environment (set by tests/e2e/CMakeLists.txt): VORPLEX_BIN (the game), VORPLEX_RUN_DIR (the
 # build directory holding sfx/), X_CLOSE_WINDOW (sends WM_DELETE_WINDOW), E2E_LIB (this file).
 # E2E_DEADLINE (optional): the seconds every wait for the game allows by default (60).
+# E2E_KEEP_FAILED (optional): a directory where a failing script leaves its screenshots and the
+# game's output (in <script>.<pid>/), which are otherwise removed with the run directory.
+# A script may define e2e_diagnose: on a failure its output is printed after the game's, to
+# say what state the desktop was in (windows, focus).
 #
 # Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
 # e2e_cleanup runs on exit whatever happens):
-#   e2e_start_x                 start Xvfb on a free display (1024x768x24) and export DISPLAY
+#   e2e_start_x                 start Xvfb on a display it picks free (1024x768x24) and export
+#                               DISPLAY
 #   e2e_make_run_dir            make a temporary run directory holding sfx/, a private HOME and
 #                               shots/ for the helpers' screenshots, and cd into it
 #                               ($E2E_RUN_DIR, $E2E_HOME, $E2E_SHOTS); a test may put a
@@ -119,6 +124,17 @@ e2e_fail()
         echo "--- game output ---" >&2
         grep -v '^ALSA lib' "$E2E_RUN_DIR/game.log" | tail -n 20 >&2
     fi
+    # Once only: a failure inside the description must not describe itself again.
+    if declare -F e2e_diagnose >/dev/null && [ -z "${E2E_DIAGNOSING:-}" ]; then
+        E2E_DIAGNOSING=1
+        echo "--- state ---" >&2
+        e2e_diagnose >&2 2>&1
+    fi
+    if [ -n "${E2E_KEEP_FAILED:-}" ] && [ -n "$E2E_RUN_DIR" ] && [ -d "$E2E_RUN_DIR" ]; then
+        local kept="$E2E_KEEP_FAILED/$E2E_NAME.$$"
+        mkdir -p "$kept" && cp -r "$E2E_RUN_DIR"/*.png "$E2E_RUN_DIR"/game.log "$E2E_SHOTS" "$kept"/ 2>/dev/null
+        echo "--- pictures and log kept in $kept ---" >&2
+    fi
     exit 1
 }
 
@@ -167,27 +183,25 @@ e2e_require()
 e2e_start_x()
 {
     e2e_require
-    local n
-    for n in $(seq 90 160); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        E2E_XVFB_PID=$!
-        local tries
-        for tries in $(seq 50); do
-            if ! kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
-                break   # lost the race for this display: try the next one
-            fi
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$E2E_XVFB_PID" 2>/dev/null
-        wait "$E2E_XVFB_PID" 2>/dev/null
-        E2E_XVFB_PID=""
+    # The server picks a free display itself and writes its number once it takes connections:
+    # two scripts started at once (two test runs on one machine) can never end up on one display,
+    # as they could when each looked for a free number and then started a server on it.
+    local number_file
+    number_file=$(mktemp "${TMPDIR:-/tmp}/vorplex_display.XXXXXX") || e2e_fail "mktemp failed"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    E2E_XVFB_PID=$!
+    local number="" tries
+    for tries in $(seq $((E2E_DEADLINE * 10))); do
+        number=$(head -n 1 "$number_file")
+        [[ "$number" =~ ^[0-9]+$ ]] && break
+        number=""
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
-    e2e_fail "could not start Xvfb on any display from :90 to :160"
+    rm -f "$number_file"
+    [ -n "$number" ] || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$number"
+    xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb on $DISPLAY does not answer"
 }
 
 e2e_make_run_dir()
@@ -552,20 +566,33 @@ e2e_start_wm()
     command -v wmctrl >/dev/null || e2e_fail "wmctrl is not installed (tools/install_deps.sh test)"
     # A home of its own, so that the manager neither reads nor writes the user's settings.
     E2E_WM_HOME=$(mktemp -d "${TMPDIR:-/tmp}/vorplex_wm.XXXXXX") || e2e_fail "mktemp failed"
-    case "$1" in
-        openbox) HOME="$E2E_WM_HOME" openbox --sm-disable >/dev/null 2>&1 & ;;
-        fluxbox)
-            # Without a background: its wallpaper setter fails on Xvfb and says so in a window
-            # that takes the focus from the game.
-            mkdir -p "$E2E_WM_HOME/.fluxbox"
-            echo "background: none" >"$E2E_WM_HOME/.fluxbox/overlay"
-            echo "session.styleOverlay: $E2E_WM_HOME/.fluxbox/overlay" >"$E2E_WM_HOME/.fluxbox/init"
-            HOME="$E2E_WM_HOME" fluxbox -rc "$E2E_WM_HOME/.fluxbox/init" >/dev/null 2>&1 &
-            ;;
-        *) HOME="$E2E_WM_HOME" "$1" >/dev/null 2>&1 & ;;
-    esac
-    E2E_WM_PID=$!
-    e2e_wait_until "$E2E_DEADLINE" "$1 running" e2e_wm_named
+    local log="$E2E_WM_HOME/wm.log" try deadline
+    for try in 1 2 3; do
+        case "$1" in
+            openbox) HOME="$E2E_WM_HOME" openbox --sm-disable >"$log" 2>&1 & ;;
+            fluxbox)
+                # Without a background: its wallpaper setter fails on Xvfb and says so in a window
+                # that takes the focus from the game.
+                mkdir -p "$E2E_WM_HOME/.fluxbox"
+                echo "background: none" >"$E2E_WM_HOME/.fluxbox/overlay"
+                echo "session.styleOverlay: $E2E_WM_HOME/.fluxbox/overlay" >"$E2E_WM_HOME/.fluxbox/init"
+                HOME="$E2E_WM_HOME" fluxbox -rc "$E2E_WM_HOME/.fluxbox/init" >"$log" 2>&1 &
+                ;;
+            *) HOME="$E2E_WM_HOME" "$1" >"$log" 2>&1 & ;;
+        esac
+        E2E_WM_PID=$!
+        deadline=$((SECONDS + E2E_DEADLINE))
+        while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; do
+            e2e_wm_named && return 0
+            sleep 0.2
+        done
+        kill -0 "$E2E_WM_PID" 2>/dev/null &&
+            e2e_fail "$1 running: not within $E2E_DEADLINE s ($(tail -n 3 "$log" | tr '\n' ' '))"
+        # It ended before it managed anything: started again, twice at most.
+        wait "$E2E_WM_PID" 2>/dev/null
+        echo "$1 ended at start ($(tail -n 3 "$log" | tr '\n' ' ')); starting it again" >&2
+    done
+    e2e_fail "$1 ended at start three times"
 }
 
 # A manager that follows the desktop conventions names itself on the root window.

@@ -13,6 +13,7 @@ struct Look {
     bool ours;
     bool switched;
     FrontAction action;
+    bool minimised = false;
 };
 
 // Runs the looks one check period apart and returns how many the watch asked for before it
@@ -24,7 +25,8 @@ int run_looks(FrontWatch& watch, uint32_t& now, const std::vector<Look>& looks)
         if (!front_watch_due(watch, now))
             break;
         SCOPED_TRACE(testing::Message() << "look " << done);
-        EXPECT_EQ(front_watch_step(watch, now, look.ours, look.switched), look.action);
+        const FrontLook seen = {.focus_ours = look.ours, .switched = look.switched, .minimised = look.minimised};
+        EXPECT_EQ(front_watch_step(watch, now, seen), look.action);
         now += kFrontCheckEveryTicks;
         done += 1;
     }
@@ -42,8 +44,11 @@ std::vector<Look> operator+(std::vector<Look> a, const std::vector<Look>& b)
 constexpr Look kOurs = {.ours = true, .switched = false, .action = FRONT_NOTHING};
 constexpr Look kTaken = {.ours = false, .switched = false, .action = FRONT_TAKE};
 constexpr Look kOursButSwitched = {.ours = true, .switched = true, .action = FRONT_RESUME};
+// Minimised by the player or the manager: the focus has gone with the window, and the game
+// stands switched out. The watch must leave it there.
+constexpr Look kMinimised = {.ours = false, .switched = true, .action = FRONT_NOTHING, .minimised = true};
 
-TEST(FrontWatch, TakesTheFocusBackResumesTheGameAndStopsOnceTheFocusHolds)
+TEST(FrontWatch, TakesTheFocusBackResumesTheGameAndStopsOnceTheFocusHoldsOrTheWindowIsMinimised)
 {
     struct Case {
         std::string what;
@@ -64,6 +69,13 @@ TEST(FrontWatch, TakesTheFocusBackResumesTheGameAndStopsOnceTheFocusHolds)
         {.what = "the focus back but the game still switched out: resumed, and held only after",
          .looks = repeat(2, kOursButSwitched) + repeat(kFrontHeldChecks + 5, kOurs),
          .asked = 2 + kFrontHeldChecks, .active = false},
+        {.what = "minimised straight after the mode change: never taken back",
+         .looks = repeat(1, kMinimised) + repeat(10, kTaken), .asked = 1, .active = false},
+        {.what = "minimised while the focus was being taken back: the watch ends there",
+         .looks = repeat(3, kTaken) + repeat(1, kMinimised) + repeat(10, kTaken), .asked = 4, .active = false},
+        {.what = "minimised after some looks with the focus: the watch ends there",
+         .looks = repeat(kFrontHeldChecks - 1, kOurs) + repeat(1, kMinimised) + repeat(10, kTaken),
+         .asked = kFrontHeldChecks, .active = false},
         {.what = "the focus never comes: the watch gives up",
          .looks = repeat(kFrontMaxChecks - 1, kTaken) +
                   repeat(5, Look{.ours = false, .switched = false, .action = FRONT_NOTHING}),
@@ -83,7 +95,7 @@ TEST(FrontWatch, LooksOncePerPeriodAndAgainWhenTheCounterWasReset)
     uint32_t now = 500;
     FrontWatch watch = front_watch_started(now);
     ASSERT_TRUE(front_watch_due(watch, now)) << "the first look comes at once";
-    front_watch_step(watch, now, true, false);
+    front_watch_step(watch, now, FrontLook{.focus_ours = true, .switched = false, .minimised = false});
     EXPECT_FALSE(front_watch_due(watch, now + kFrontCheckEveryTicks - 1));
     EXPECT_TRUE(front_watch_due(watch, now + kFrontCheckEveryTicks));
     // Start-up sets the tick counter to 0 after the first mode is set.
