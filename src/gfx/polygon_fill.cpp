@@ -267,20 +267,21 @@ void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
             if (edge->top == c)
                 e = edge->w >> 1;
 
+            const int first = edge->x >> kFixShift;   // the edge's own pixels on this row
+            const int last = plus(edge->x, e) >> kFixShift;
             if (draw < 1 && up >= 1) {
-                b1 = plus(edge->x, e) >> kFixShift;
+                b1 = last;
             } else if (draw >= 1) {
-                const int e1 = edge->x >> kFixShift;
                 hid = std::max(hid, b1 + 1);
-                if (hid <= e1 - 1)
-                    out.span(hid, e1 - 1);
-                b1 = plus(edge->x, e) >> kFixShift;
+                if (hid <= first - 1)
+                    out.span(hid, first - 1);
+                b1 = last;
             }
 
-            hid = std::max(hid, edge->x >> kFixShift);
-            if (hid <= (plus(edge->x, e) >> kFixShift)) {
-                out.span(hid, plus(edge->x, e) >> kFixShift);
-                hid = 1 + (plus(edge->x, e) >> kFixShift);
+            hid = std::max(hid, first);
+            if (hid <= last) {
+                out.span(hid, last);
+                hid = 1 + last;
             }
             draw = up;
         }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,26 +27,13 @@ constexpr int kDepth32Setting = 2;
 constexpr double kTimedemoTimeout = 300.0;   // seconds
 constexpr double kPlaySettle = 1.0;          // seconds after the start before --play is counted
 
-// Runs `game` with `args` in `dir` on `display`, standard output into `out_path` (or thrown
-// away when null); its process id.
+// Runs `game` in one of its demo modes on `file`, in `dir` (also its HOME) on `display`, its
+// standard output into `out_path` (or thrown away when null).
 pid_t start(const char* game, const char* mode, const char* file, const char* dir, const char* display,
             const char* out_path)
 {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    const int null_fd = open("/dev/null", O_RDWR);
-    const int out_fd = out_path ? open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null_fd;
-    dup2(null_fd, STDIN_FILENO);
-    dup2(out_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
-    if (chdir(dir) != 0)
-        _exit(127);
-    setenv("HOME", dir, 1);
-    setenv("DISPLAY", display, 1);
     const char* argv[] = {game, mode, file, nullptr};
-    execv(game, const_cast<char* const*>(argv));
-    _exit(127);
+    return spawn(argv, dir, dir, display, out_path);
 }
 
 // The recording's copy at one size: a window at 32 bits.

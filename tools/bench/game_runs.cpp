@@ -34,15 +34,17 @@ double seconds_since(Clock::time_point t) { return std::chrono::duration<double>
 
 void sleep_seconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 
-// Runs a program with its output thrown away; the child's environment gets HOME and DISPLAY.
-pid_t spawn(const char* const argv[], const char* dir, const char* home, const char* display)
+}  // namespace
+
+pid_t spawn(const char* const argv[], const char* dir, const char* home, const char* display, const char* out_path)
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
     const int null_fd = open("/dev/null", O_RDWR);
+    const int out_fd = out_path ? open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null_fd;
     dup2(null_fd, STDIN_FILENO);
-    dup2(null_fd, STDOUT_FILENO);
+    dup2(out_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
     if (dir && chdir(dir) != 0)
         _exit(127);
@@ -53,8 +55,6 @@ pid_t spawn(const char* const argv[], const char* dir, const char* home, const c
     execv(argv[0], const_cast<char* const*>(argv));
     _exit(127);
 }
-
-}  // namespace
 
 void end_process(pid_t pid)
 {

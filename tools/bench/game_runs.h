@@ -24,6 +24,11 @@ GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_se
 // A private X server (Xvfb) on a display number nobody uses, written into `display`; its process
 // id, or -1 when none could be started.
 pid_t start_x(char* display, int size);
+// Runs a program (argv[0] is its path) in dir with HOME and DISPLAY set where given, its
+// standard output into out_path, or thrown away with everything else when that is null; the
+// child's process id.
+pid_t spawn(const char* const argv[], const char* dir, const char* home, const char* display,
+            const char* out_path = nullptr);
 // Ends a started process (politely first) and waits for it.
 void end_process(pid_t pid);
 // User plus system time of a process so far, in seconds, from /proc; -1 when it is gone.
