@@ -2,6 +2,7 @@
 #include "gfx/pen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -141,22 +142,52 @@ constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749
                  kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
                  kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
 
-bool quick_sin_cos(double radians, SinCos* out)
+// The n-gons' vertices are worked out two at a time, side by side in the processor's two-wide
+// vector operations; a lane rounds every step as the same operation on one number would.
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef int64_t Longs2 __attribute__((vector_size(16)));
+typedef int32_t Ints2 __attribute__((vector_size(8)));
+
+constexpr int64_t kSignBit = INT64_MIN;
+
+Doubles2 both(double v) { return Doubles2{v, v}; }
+Longs2 bits_of(Doubles2 v) { return std::bit_cast<Longs2>(v); }
+Doubles2 doubles_of(Longs2 v) { return std::bit_cast<Doubles2>(v); }
+
+// thousandths() for both lanes: the half takes the sign of the scaled value, as copysign does.
+Ints2 thousandths(Doubles2 v)
 {
-    if (!(std::fabs(radians) < kQuickRadiansLimit))
+    const Doubles2 scaled = v * both(1000.0);
+    const Doubles2 half = doubles_of((bits_of(scaled) & kSignBit) | bits_of(both(0.5)));
+    return __builtin_convertvector(scaled + half, Ints2);
+}
+
+// The quick sine and cosine of two angles; false when either is out of range.
+bool quick_sin_cos(Doubles2 radians, Doubles2* sine, Doubles2* cosine)
+{
+    const Doubles2 magnitude = doubles_of(bits_of(radians) & ~kSignBit);
+    const Longs2 inside = magnitude < both(kQuickRadiansLimit);
+    if (!(inside[0] && inside[1]))
         return false;
     // r = radians - k pi/2, with |r| at most about pi/4; k's last two bits pick the quadrant.
-    const double k = (radians * kTwoOverPi + kRoundToWhole) - kRoundToWhole;
-    const double r = (radians - k * kHalfPiHigh) - k * kHalfPiLow;
-    const double z = r * r;
-    const double sin_r = r + r * z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
-    const double cos_r = 1.0 - 0.5 * z + z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
-    switch (static_cast<int>(k) & 3) {
-    case 0: *out = SinCos{.sin = sin_r, .cos = cos_r}; break;
-    case 1: *out = SinCos{.sin = cos_r, .cos = -sin_r}; break;
-    case 2: *out = SinCos{.sin = -sin_r, .cos = -cos_r}; break;
-    default: *out = SinCos{.sin = -cos_r, .cos = sin_r}; break;
-    }
+    // The sum before the whole is taken back holds k in its lowest bits, two's complement.
+    const Doubles2 shifted = radians * both(kTwoOverPi) + both(kRoundToWhole);
+    const Doubles2 k = shifted - both(kRoundToWhole);
+    const Doubles2 r = (radians - k * both(kHalfPiHigh)) - k * both(kHalfPiLow);
+    const Doubles2 z = r * r;
+    const Doubles2 sin_r =
+        r + r * z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * both(kS6))))));
+    const Doubles2 cos_r =
+        1.0 - 0.5 * z + z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * both(kC6))))));
+    // The quadrant: odd ones swap sine and cosine, and a sign flip is the exact negation.
+    const Longs2 quadrant = bits_of(shifted);
+    const Longs2 swap = -(quadrant & 1);
+    const Longs2 sin_flip = (quadrant & 2) << 62;
+    const Longs2 cos_flip = ((quadrant + 1) & 2) << 62;
+    const Longs2 s = bits_of(sin_r);
+    const Longs2 c = bits_of(cos_r);
+    *sine = doubles_of(((s & ~swap) | (c & swap)) ^ sin_flip);
+    *cosine = doubles_of(((c & ~swap) | (s & swap)) ^ cos_flip);
     return true;
 }
 
@@ -164,39 +195,50 @@ bool quick_sin_cos(double radians, SinCos* out)
 
 bool pen_quick_sin_cos(double radians, double* sine, double* cosine)
 {
-    SinCos q;
-    if (!quick_sin_cos(radians, &q))
+    Doubles2 s, c;
+    if (!quick_sin_cos(both(radians), &s, &c))
         return false;
-    *sine = q.sin;
-    *cosine = q.cos;
+    *sine = s[0];
+    *cosine = c[0];
     return true;
 }
 
 namespace {
 
-// base + along x trig under the step scale and a mirror, rounded, when both ends of the sine's
-// band round alike.
-bool quick_coordinate(double base, double along, double trig, double mirror, double* out)
+// The rounded coordinates base + along x trig under the step scale and a mirror, for both
+// lanes; false unless each lane's two ends of the sine's band round alike.
+bool quick_coordinates(double base, double along, Doubles2 trig, double mirror, Doubles2* out)
 {
-    const int32_t low = thousandths(base + along * (trig - kQuickSineError) * pen.scale * mirror);
-    const int32_t high = thousandths(base + along * (trig + kQuickSineError) * pen.scale * mirror);
-    if (low != high)
+    const Doubles2 low = both(base) + both(along) * (trig - kQuickSineError) * both(pen.scale) * both(mirror);
+    const Doubles2 high = both(base) + both(along) * (trig + kQuickSineError) * both(pen.scale) * both(mirror);
+    const Ints2 low_thousandths = thousandths(low);
+    const Ints2 same = low_thousandths == thousandths(high);
+    if (!(same[0] && same[1]))
         return false;
-    *out = low * 0.001;
+    *out = __builtin_convertvector(low_thousandths, Doubles2) * 0.001;
     return true;
 }
 
-// The vertex `radius` along `heading` from the centre, rounded, in draw-buffer pixels: what
-// stepping there with pen_forward would record.
-PolyPoint ngon_vertex(const PenState& centre, double heading, double radius)
+// The vertices `radius` along two headings from the centre, rounded, in draw-buffer pixels:
+// what stepping there with pen_forward would record. False, with nothing written, when the
+// quick sine cannot tell either of them.
+bool quick_vertices(const PenState& centre, double first, double second, double radius, PolyPoint* out)
 {
-    SinCos q;
-    double x = 0.0;
-    double y = 0.0;
-    if (radius != 0.0 && quick_sin_cos(heading * kDegToRad, &q) &&
-        quick_coordinate(centre.x, radius, q.sin, pen.mirror_x, &x) &&
-        quick_coordinate(centre.y, radius, q.cos, pen.mirror_y, &y))
-        return PolyPoint{x * pen.out_x, y * pen.out_y};
+    Doubles2 sine, cosine, x, y;
+    if (radius == 0.0 || !quick_sin_cos(Doubles2{first, second} * kDegToRad, &sine, &cosine) ||
+        !quick_coordinates(centre.x, radius, sine, pen.mirror_x, &x) ||
+        !quick_coordinates(centre.y, radius, cosine, pen.mirror_y, &y))
+        return false;
+    x *= pen.out_x;
+    y *= pen.out_y;
+    out[0] = PolyPoint{x[0], y[0]};
+    out[1] = PolyPoint{x[1], y[1]};
+    return true;
+}
+
+// The same vertex stepped with the library's sine.
+PolyPoint stepped_vertex(const PenState& centre, double heading, double radius)
+{
     const PenState v = step_target(centre.x, centre.y, heading, radius, 0.0);
     return PolyPoint{round3(v.x) * pen.out_x, round3(v.y) * pen.out_y};
 }
@@ -444,15 +486,30 @@ void draw_ngon_arc(double radius, double sweep, int n)
     // Every vertex is stepped from the centre as it is; each pop's move lands on the entry
     // being left, so the rounded centre is only what the walk leaves above the top.
     const PenState centre = top();
+    const double step = sweep / n;
+    const int kept = std::min(n + 1, kPolyMaxPoints);
+    PolyPoint* points = pen.poly.points;
     double heading = turned(centre.heading, -90.0);
-    pen.poly.count = 0;
-    for (int i = 0; i <= n; ++i) {
-        if (pen.poly.count < kPolyMaxPoints) {
-            pen.poly.points[pen.poly.count] = ngon_vertex(centre, heading, radius);
-            pen.poly.count += 1;
+    int i = 0;
+    for (; i + 1 < kept; i += 2) {
+        const double second = turned(heading, step);
+        if (!quick_vertices(centre, heading, second, radius, points + i)) {
+            points[i] = stepped_vertex(centre, heading, radius);
+            points[i + 1] = stepped_vertex(centre, second, radius);
         }
-        heading = turned(heading, sweep / n);
+        heading = turned(second, step);
     }
+    if (i < kept) {
+        // The last of an odd count goes in both lanes.
+        PolyPoint last[2];
+        points[i] = quick_vertices(centre, heading, heading, radius, last) ? last[0] : stepped_vertex(centre, heading, radius);
+        heading = turned(heading, step);
+        i += 1;
+    }
+    // The walk turns once for every vertex, kept or not.
+    for (; i <= n; ++i)
+        heading = turned(heading, step);
+    pen.poly.count = static_cast<unsigned>(kept);
     poly_fill();
     const PenState left = {.x = round3(centre.x), .y = round3(centre.y), .heading = heading};
     entry(pen.index + 1) = left;

@@ -214,6 +214,51 @@ struct RowWriter {
     }
 };
 
+// The rows crossed by just two edges, a left and a right one, where neither starts or ends
+// and no other edge starts: most rows of the pen's convex shapes. The walk below draws the
+// left edge's pixels, the inside up to the right edge, and the right edge's pixels; they
+// touch, so together they are one run from the left edge's first pixel to the further of the
+// two edges' last ones (the walk's start at column 0 only trims what the clipping trims too).
+// A row where an edge's last pixel wraps around before its first is left to the walk, as is
+// every row from the first where an edge ends or another starts. Returns that row.
+template <typename Pixel>
+int two_edge_rows(RowWriter<Pixel>& out, Edge*& active_edges, const Edge* inactive_edges, int c, int bottom)
+{
+    Edge* a = active_edges;
+    Edge* b = a ? a->next : nullptr;
+    if (!b || b->next || a->top == c || b->top == c)
+        return c;
+    int last_row = std::min({a->bottom - 1, b->bottom - 1, bottom});
+    if (inactive_edges)
+        last_row = std::min(last_row, inactive_edges->top - 1);
+    for (; c <= last_row; c++) {
+        const int a_first = a->x >> kFixShift;
+        const int a_last = plus(a->x, a->w) >> kFixShift;
+        const int b_first = b->x >> kFixShift;
+        const int b_last = plus(b->x, b->w) >> kFixShift;
+        if (a_last < a_first || b_last < b_first)
+            break;
+        out.start(c);
+        out.span(a_first, std::max(a_last, b_last));
+        out.flush();
+        // Step both edges as the walk does, and keep them in order of x.
+        for (Edge* e : {a, b}) {
+            e->x = plus(e->x, e->dx);
+            if (e->bottom == c + 1 && e->dx < 0)
+                e->x = plus(e->x, minus(e->dx / 2));
+        }
+        if (b->x < a->x) {
+            std::swap(a, b);
+            a->prev = nullptr;
+            a->next = b;
+            b->prev = a;
+            b->next = nullptr;
+            active_edges = a;
+        }
+    }
+    return c;
+}
+
 template <typename Pixel>
 void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
 {
@@ -253,6 +298,12 @@ void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
             inactive_edges = remove_edge(inactive_edges, edge);
             active_edges = add_edge(active_edges, edge, true);
             edge = next_edge;
+        }
+
+        const int walked_from = two_edge_rows(out, active_edges, inactive_edges, c, bottom);
+        if (walked_from != c) {
+            c = walked_from - 1;
+            continue;
         }
 
         // The row's spans: each edge's own pixels, and between an edge going up and the

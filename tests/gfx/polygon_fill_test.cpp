@@ -45,6 +45,10 @@ const Shape kShapes[] = {
     {"wider than the bitmap", {-100, 20, 200, 22, 180, 30, -90, 28}},
     {"wrapping fixed point", {-9000, 10, 9000, 30, 20, 40}},
     {"far in every direction", {-30000, -30000, 30000, -29000, 31000, 30000, -29500, 31000}},
+    // The right edge crosses the end of the fixed point: on one row its own pixels run past it
+    // and wrap to far left, while the inside up to it still covers the bitmap.
+    {"right edge wrapping", {5, 5, 8000, 0, 8400, 40, 5, 40}},
+    {"right edge wrapping, steeper", {3, 2, 8100, 1, 8300, 45, 3, 45}},
 };
 
 std::string describe(const std::vector<int>& points)
