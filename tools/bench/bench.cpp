@@ -432,8 +432,10 @@ int main(int argc, char** argv)
     const double tick_p50 = samples_at(tick_times, 0.5);
     const double tick_p99 = samples_at(tick_times, 0.99);
     const double tick_worst = samples_worst(tick_times);
-    std::printf("\nworld tick (budget 10000 us; processor time): median %.1f us, p99 %.1f us, worst %.1f us over %d ticks\n",
-                tick_p50, tick_p99, tick_worst, tick_times.count);
+    const double clock_us = clock_cost_us();
+    std::printf("\nworld tick (budget 10000 us; processor time): median %.1f us, p99 %.1f us, worst %.1f us over %d ticks "
+                "(each includes reading the clock, %.1f us)\n",
+                tick_p50, tick_p99, tick_worst, tick_times.count, clock_us);
     report_frames();
     const FrameRow* goal = goal_row();
     const double goal_ratio = goal ? ratio(goal->busiest_frame, goal->busiest_bare) : 0.0;
@@ -461,7 +463,8 @@ int main(int argc, char** argv)
     std::printf("\nBENCH tick_p50_us=%.1f tick_p99_us=%.1f tick_worst_us=%.1f goal_ratio=%.3f worst_ratio=%.3f allocations=%llu "
                 "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
                 "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f demo_fps_640=%.1f demo_fps_1280=%.1f "
-                "demo_blit_share_640=%.3f demo_blit_share_1280=%.3f demo_play_percent_640=%.1f demo_play_percent_1280=%.1f\n",
+                "demo_blit_share_640=%.3f demo_blit_share_1280=%.3f demo_play_percent_640=%.1f demo_play_percent_1280=%.1f "
+                "clock_us=%.1f\n",
                 tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
@@ -470,6 +473,7 @@ int main(int argc, char** argv)
                 blit_share(window, 0), blit_share(window, 1), window_figure(window, 0, &WindowRun::play_percent),
                 window_figure(window, 1, &WindowRun::play_percent), demo_figure(demo, 0, &DemoRun::fps),
                 demo_figure(demo, 1, &DemoRun::fps), demo_blit_share(demo, 0), demo_blit_share(demo, 1),
-                demo_figure(demo, 0, &DemoRun::play_percent), demo_figure(demo, 1, &DemoRun::play_percent));
+                demo_figure(demo, 0, &DemoRun::play_percent), demo_figure(demo, 1, &DemoRun::play_percent),
+                clock_us);
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }

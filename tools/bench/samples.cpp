@@ -18,6 +18,17 @@ double thread_us()
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
+double clock_cost_us()
+{
+    static double empty[2001];
+    Samples s{.values = empty, .capacity = 2001, .count = 0};
+    for (int i = 0; i < s.capacity; ++i) {
+        const double start = thread_us();
+        samples_add(s, thread_us() - start);
+    }
+    return samples_at(s, 0.5);
+}
+
 void samples_add(Samples& s, double us)
 {
     if (s.count < s.capacity)

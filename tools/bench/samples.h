@@ -12,6 +12,10 @@ struct Samples {
 // counting the time other programs on a shared machine held the processor.
 double thread_us();
 
+// The median of many intervals with nothing between their two readings: what reading the clock
+// adds to every time taken (on a virtual machine the thread's clock is a system call).
+double clock_cost_us();
+
 // Adds a time; past capacity it is dropped (the owner sized the array for the run).
 void samples_add(Samples& s, double us);
 // The value at fraction p of the sorted samples (0.5 the median, 0.99 the 99th percentile);
