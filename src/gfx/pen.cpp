@@ -442,17 +442,52 @@ void poly_fill()
 
 void pen_set_filler(PolyFiller filler) { pen.filler = filler; }
 
+namespace {
+
+// A polygon whose vertices lie within this box of whole pixels has no pixel on the bitmap. The
+// library steps along each edge in fixed point, which may land one pixel past the last vertex;
+// a margin of one more pixel keeps the test on the safe side.
+bool box_off_bitmap(int x0, int y0, int x1, int y1, int width, int height)
+{
+    constexpr int kMargin = 2;
+    return x1 < -kMargin || y1 < -kMargin || x0 >= width + kMargin || y0 >= height + kMargin;
+}
+
+}  // namespace
+
 void pen_allegro_filler(const PolyBuffer& poly, int colour)
 {
     static int points[kPolyMaxPoints * 2];
     if (!draw_buffer || poly.count == 0)
         return;
+    // Each vertex rounded to whole pixels, a half up, and the polygon's extent found on the
+    // way: a vertex's two coordinates in one vector operation.
+    typedef double Coordinates __attribute__((vector_size(16)));
+    typedef int32_t Pixels __attribute__((vector_size(8)));
+    static_assert(sizeof(PolyPoint) == sizeof(Coordinates));
+    Coordinates low, high;
+    std::memcpy(&low, &poly.points[0], sizeof low);
+    high = low;
     for (unsigned i = 0; i < poly.count; ++i) {
-        points[2 * i] = static_cast<int>(poly.points[i].x + 0.5);
-        points[2 * i + 1] = static_cast<int>(poly.points[i].y + 0.5);
+        Coordinates p;
+        std::memcpy(&p, &poly.points[i], sizeof p);
+        low = p < low ? p : low;
+        high = p > high ? p : high;
+        const Pixels rounded = __builtin_convertvector(p + 0.5, Pixels);
+        std::memcpy(points + 2 * i, &rounded, sizeof rounded);
     }
+    // The rounding keeps the order of coordinates well within an int's range, so there the
+    // extent rounds to the rounded vertices' extent; beyond, or not a number, the rounded
+    // vertices are measured themselves.
+    constexpr double kOrderKept = 1 << 30;
+    const bool ordered =
+        low[0] >= -kOrderKept && low[1] >= -kOrderKept && high[0] <= kOrderKept && high[1] <= kOrderKept;
+    const bool off = ordered ? box_off_bitmap(static_cast<int>(low[0] + 0.5), static_cast<int>(low[1] + 0.5),
+                                              static_cast<int>(high[0] + 0.5), static_cast<int>(high[1] + 0.5),
+                                              draw_buffer->w, draw_buffer->h)
+                             : poly_off_bitmap(points, poly.count, draw_buffer->w, draw_buffer->h);
     // The library would still walk every row of a polygon beside the buffer, clipping each.
-    if (poly_off_bitmap(points, poly.count, draw_buffer->w, draw_buffer->h))
+    if (off)
         return;
     polygon_fill(draw_buffer, static_cast<int>(poly.count), points, colour);
 }
@@ -468,10 +503,7 @@ bool poly_off_bitmap(const int* points, unsigned count, int width, int height)
         y0 = std::min(y0, points[2 * i + 1]);
         y1 = std::max(y1, points[2 * i + 1]);
     }
-    // The library steps along each edge in fixed point, which may land one pixel past the
-    // last vertex; a margin of one more pixel keeps the test on the safe side.
-    constexpr int kMargin = 2;
-    return x1 < -kMargin || y1 < -kMargin || x0 >= width + kMargin || y0 >= height + kMargin;
+    return box_off_bitmap(x0, y0, x1, y1, width, height);
 }
 
 // The n-gon walks out to each vertex and back to the centre with pushes and pops. Without
@@ -502,7 +534,8 @@ void draw_ngon_arc(double radius, double sweep, int n)
     if (i < kept) {
         // The last of an odd count goes in both lanes.
         PolyPoint last[2];
-        points[i] = quick_vertices(centre, heading, heading, radius, last) ? last[0] : stepped_vertex(centre, heading, radius);
+        points[i] =
+            quick_vertices(centre, heading, heading, radius, last) ? last[0] : stepped_vertex(centre, heading, radius);
         heading = turned(heading, step);
         i += 1;
     }

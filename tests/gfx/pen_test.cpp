@@ -485,6 +485,64 @@ TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
     destroy_bitmap(bitmap);
 }
 
+// The screen's filler, which rounds the vertices and leaves out a polygon off the bitmap by
+// its extent, fills just what polygon() fills with the rounded vertices: slivers that come
+// nearer to each edge by fractions of a pixel, some just touching it, and polygons with a
+// vertex beyond an int's range or not a number, whose rounded vertex the library still meets
+// (only across: such a row would have the library walk two billion rows).
+TEST_F(PenTest, FillerFillsWhatTheLibraryFillsWithTheRoundedVertices)
+{
+    test_allegro_start();
+    set_color_depth(32);
+    BITMAP* mine = create_bitmap(16, 16);
+    BITMAP* theirs = create_bitmap(16, 16);
+    ASSERT_TRUE(mine && theirs);
+    BITMAP* saved_buffer = draw_buffer;
+    draw_buffer = mine;
+    const int white = makecol(255, 255, 255);
+
+    std::vector<std::vector<PolyPoint>> cases;
+    const double beyond[] = {-1.5, -0.51, -0.5, 0.49, 0.5, 1.0, 1.49, 1.5, 2.49, 2.5, 3.5};
+    for (double d : beyond) {
+        cases.push_back({{-d, 3}, {-d - 5, 12}, {-d, 12}});         // left
+        cases.push_back({{15 + d, 3}, {20 + d, 12}, {15 + d, 12}});  // right
+        cases.push_back({{3, -d}, {12, -d - 5}, {12, -d}});          // top
+        cases.push_back({{3, 15 + d}, {12, 20 + d}, {12, 15 + d}});  // bottom
+    }
+    cases.push_back({{2, 2}, {3e9, 5}, {2, 9}});
+    cases.push_back({{2, 2}, {-3e9, 5}, {2, 9}});
+    cases.push_back({{2, 2}, {std::nan(""), 5}, {9, 9}});
+
+    int filled_cases = 0;
+    for (const std::vector<PolyPoint>& c : cases) {
+        PolyBuffer poly{};
+        poly.count = static_cast<unsigned>(c.size());
+        std::vector<int> rounded;
+        for (size_t i = 0; i < c.size(); ++i) {
+            poly.points[i] = c[i];
+            rounded.insert(rounded.end(), {static_cast<int>(c[i].x + 0.5), static_cast<int>(c[i].y + 0.5)});
+        }
+        clear_to_color(mine, 0);
+        clear_to_color(theirs, 0);
+        pen_allegro_filler(poly, white);
+        polygon(theirs, static_cast<int>(c.size()), rounded.data(), white);
+        bool filled = false;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                filled = filled || getpixel(theirs, x, y) != 0;
+            ASSERT_EQ(std::memcmp(mine->line[y], theirs->line[y], 16 * 4), 0)
+                << "row " << y << " of the polygon from " << c[0].x << "," << c[0].y << " by " << c[1].x << ","
+                << c[1].y;
+        }
+        filled_cases += filled ? 1 : 0;
+    }
+    EXPECT_GT(filled_cases, 12);   // the near slivers and the far vertices do fill pixels
+
+    draw_buffer = saved_buffer;
+    destroy_bitmap(mine);
+    destroy_bitmap(theirs);
+}
+
 // The n-gon written out as the pen's walk: out to each vertex and back, turning between them.
 void ngon_walked(double radius, double sweep, int n)
 {
