@@ -465,23 +465,26 @@ void pen_allegro_filler(const PolyBuffer& poly, int colour)
     typedef double Coordinates __attribute__((vector_size(16)));
     typedef int32_t Pixels __attribute__((vector_size(8)));
     static_assert(sizeof(PolyPoint) == sizeof(Coordinates));
+    typedef int64_t Flags __attribute__((vector_size(16)));
     Coordinates low, high;
     std::memcpy(&low, &poly.points[0], sizeof low);
     high = low;
+    Flags not_a_number = {0, 0};
     for (unsigned i = 0; i < poly.count; ++i) {
         Coordinates p;
         std::memcpy(&p, &poly.points[i], sizeof p);
         low = p < low ? p : low;
         high = p > high ? p : high;
+        not_a_number |= p != p;
         const Pixels rounded = __builtin_convertvector(p + 0.5, Pixels);
         std::memcpy(points + 2 * i, &rounded, sizeof rounded);
     }
     // The rounding keeps the order of coordinates well within an int's range, so there the
-    // extent rounds to the rounded vertices' extent; beyond, or not a number, the rounded
-    // vertices are measured themselves.
+    // extent rounds to the rounded vertices' extent; beyond, or with a coordinate that is not
+    // a number (which the extent passes over), the rounded vertices are measured themselves.
     constexpr double kOrderKept = 1 << 30;
-    const bool ordered =
-        low[0] >= -kOrderKept && low[1] >= -kOrderKept && high[0] <= kOrderKept && high[1] <= kOrderKept;
+    const bool ordered = !(not_a_number[0] | not_a_number[1]) && low[0] >= -kOrderKept && low[1] >= -kOrderKept &&
+                         high[0] <= kOrderKept && high[1] <= kOrderKept;
     const bool off = ordered ? box_off_bitmap(static_cast<int>(low[0] + 0.5), static_cast<int>(low[1] + 0.5),
                                               static_cast<int>(high[0] + 0.5), static_cast<int>(high[1] + 0.5),
                                               draw_buffer->w, draw_buffer->h)

@@ -512,6 +512,8 @@ TEST_F(PenTest, FillerFillsWhatTheLibraryFillsWithTheRoundedVertices)
     cases.push_back({{2, 2}, {3e9, 5}, {2, 9}});
     cases.push_back({{2, 2}, {-3e9, 5}, {2, 9}});
     cases.push_back({{2, 2}, {std::nan(""), 5}, {9, 9}});
+    cases.push_back({{20, 2}, {std::nan(""), 5}, {20, 9}});
+    cases.push_back({{std::nan(""), 2}, {20, 5}, {20, 9}});
 
     int filled_cases = 0;
     for (const std::vector<PolyPoint>& c : cases) {
