@@ -157,7 +157,7 @@ Doubles2 doubles_of(Longs2 v) { return std::bit_cast<Doubles2>(v); }
 // thousandths() for both lanes: the half takes the sign of the scaled value, as copysign does.
 Ints2 thousandths(Doubles2 v)
 {
-    const Doubles2 scaled = v * both(1000.0);
+    const Doubles2 scaled = v * 1000.0;
     const Doubles2 half = doubles_of((bits_of(scaled) & kSignBit) | bits_of(both(0.5)));
     return __builtin_convertvector(scaled + half, Ints2);
 }
@@ -166,19 +166,19 @@ Ints2 thousandths(Doubles2 v)
 bool quick_sin_cos(Doubles2 radians, Doubles2* sine, Doubles2* cosine)
 {
     const Doubles2 magnitude = doubles_of(bits_of(radians) & ~kSignBit);
-    const Longs2 inside = magnitude < both(kQuickRadiansLimit);
+    const Longs2 inside = magnitude < kQuickRadiansLimit;
     if (!(inside[0] && inside[1]))
         return false;
     // r = radians - k pi/2, with |r| at most about pi/4; k's last two bits pick the quadrant.
     // The sum before the whole is taken back holds k in its lowest bits, two's complement.
-    const Doubles2 shifted = radians * both(kTwoOverPi) + both(kRoundToWhole);
-    const Doubles2 k = shifted - both(kRoundToWhole);
-    const Doubles2 r = (radians - k * both(kHalfPiHigh)) - k * both(kHalfPiLow);
+    const Doubles2 shifted = radians * kTwoOverPi + kRoundToWhole;
+    const Doubles2 k = shifted - kRoundToWhole;
+    const Doubles2 r = (radians - k * kHalfPiHigh) - k * kHalfPiLow;
     const Doubles2 z = r * r;
     const Doubles2 sin_r =
-        r + r * z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * both(kS6))))));
+        r + r * z * (kS1 + z * (kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)))));
     const Doubles2 cos_r =
-        1.0 - 0.5 * z + z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * both(kC6))))));
+        1.0 - 0.5 * z + z * z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
     // The quadrant: odd ones swap sine and cosine, and a sign flip is the exact negation.
     const Longs2 quadrant = bits_of(shifted);
     const Longs2 swap = -(quadrant & 1);
@@ -209,8 +209,8 @@ namespace {
 // lanes; false unless each lane's two ends of the sine's band round alike.
 bool quick_coordinates(double base, double along, Doubles2 trig, double mirror, Doubles2* out)
 {
-    const Doubles2 low = both(base) + both(along) * (trig - kQuickSineError) * both(pen.scale) * both(mirror);
-    const Doubles2 high = both(base) + both(along) * (trig + kQuickSineError) * both(pen.scale) * both(mirror);
+    const Doubles2 low = base + along * (trig - kQuickSineError) * pen.scale * mirror;
+    const Doubles2 high = base + along * (trig + kQuickSineError) * pen.scale * mirror;
     const Ints2 low_thousandths = thousandths(low);
     const Ints2 same = low_thousandths == thousandths(high);
     if (!(same[0] && same[1]))

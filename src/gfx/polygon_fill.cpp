@@ -87,6 +87,17 @@ void edge_between(Edge* edge, const int* i1, const int* i2)
         edge->x = plus(edge->x, edge->dx / 2);
 }
 
+// Steps an edge from row c to the next: by its slope, less half a step on its first row going
+// right and on its last but one going left, as the library centres an edge's end pixels.
+void step_edge(Edge* edge, int c)
+{
+    edge->x = plus(edge->x, edge->dx);
+    if (edge->top == c && edge->dx > 0)
+        edge->x = plus(edge->x, minus(edge->dx / 2));
+    if (edge->bottom == c + 1 && edge->dx < 0)
+        edge->x = plus(edge->x, minus(edge->dx / 2));
+}
+
 // Inserts before the first edge that does not come before it: by x for the active list, by
 // top row for the waiting one.
 Edge* add_edge(Edge* list, Edge* edge, bool by_x)
@@ -242,11 +253,8 @@ int two_edge_rows(RowWriter<Pixel>& out, Edge*& active_edges, const Edge* inacti
         out.span(a_first, std::max(a_last, b_last));
         out.flush();
         // Step both edges as the walk does, and keep them in order of x.
-        for (Edge* e : {a, b}) {
-            e->x = plus(e->x, e->dx);
-            if (e->bottom == c + 1 && e->dx < 0)
-                e->x = plus(e->x, minus(e->dx / 2));
-        }
+        step_edge(a, c);
+        step_edge(b, c);
         if (b->x < a->x) {
             std::swap(a, b);
             a->prev = nullptr;
@@ -346,11 +354,7 @@ void fill_rows(BITMAP* bmp, int vertices, const int* points, int color)
             if (c >= edge->bottom) {
                 active_edges = remove_edge(active_edges, edge);
             } else {
-                edge->x = plus(edge->x, edge->dx);
-                if (edge->top == c && edge->dx > 0)
-                    edge->x = plus(edge->x, minus(edge->dx / 2));
-                if (edge->bottom == c + 1 && edge->dx < 0)
-                    edge->x = plus(edge->x, minus(edge->dx / 2));
+                step_edge(edge, c);
                 while (edge->prev && edge->x < edge->prev->x) {
                     if (edge->next)
                         edge->next->prev = edge->prev;

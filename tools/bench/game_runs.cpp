@@ -42,7 +42,9 @@ pid_t spawn(const char* const argv[], const char* dir, const char* home, const c
     if (pid != 0)
         return pid;
     const int null_fd = open("/dev/null", O_RDWR);
-    const int out_fd = out_path ? open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null_fd;
+    // An output file that cannot be made gets nothing, rather than the bench's own report.
+    const int file_fd = out_path ? open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    const int out_fd = file_fd >= 0 ? file_fd : null_fd;
     dup2(null_fd, STDIN_FILENO);
     dup2(out_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
@@ -162,9 +164,6 @@ double start_game(pid_t* pid, const char* game, const char* dir, const char* dis
     }
     return -1.0;
 }
-
-
-
 
 double median5(double* v, int n)
 {
