@@ -3,7 +3,6 @@
 
 #include "gfx/text.h"
 #include "shell/input.h"
-#include "shell/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -32,6 +31,8 @@ void present_by_blit()
     // SCREEN_W and SCREEN_H are the current graphics driver's size, 0 when there is none.
     blit(draw_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
 }
+
+void (*frame_watch)() = nullptr;   // see loop_watch_frames
 
 }  // namespace
 
@@ -88,6 +89,8 @@ void loop_tick_phase(Loop& loop)
     }
 }
 
+void loop_watch_frames(void (*watch)()) { frame_watch = watch; }
+
 void loop_frame_draw(Loop& loop)
 {
     frames_drawn.fetch_add(1, std::memory_order_relaxed);
@@ -97,7 +100,8 @@ void loop_frame_draw(Loop& loop)
     fps_overlay_draw();
     release_bitmap(draw_buffer);
     loop.need_draw = 0;
-    recording_frame_drawn();   // the frame moved the camera: a replay draws one here too
+    if (frame_watch)
+        frame_watch();   // the frame moved the camera: a replay draws one here too
 }
 
 void loop_present()

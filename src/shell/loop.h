@@ -33,8 +33,10 @@ bool loop_is_alt_enter(int key_value);
 bool loop_tick(Loop& loop);
 // Every pending tick, up to the catch-up limit.
 void loop_tick_phase(Loop& loop);
-// Draws one frame of the current screen into draw_buffer, with the frame-rate overlay.
+// Draws one frame of the current screen into draw_buffer, with the frame-rate overlay, then
+// tells the frame watch, when one is set (a recorder notes which ticks had a frame before them).
 void loop_frame_draw(Loop& loop);
+void loop_watch_frames(void (*watch)());   // nullptr: no watch
 // Puts the drawn frame on screen: a page flip or a blit.
 void loop_present();
 // One pass of the main loop. Draws nothing while there is no draw buffer (a failed mode change

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game_runs.h"
-#include "shell/recording.h"
-#include "shell/recording_read.h"
+#include "record/recording.h"
+#include "record/recording_read.h"
 
 namespace {
 

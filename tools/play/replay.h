@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/recording.h"
+#include "record/recording.h"
 
 struct Recording {
     RecordingHeader header;

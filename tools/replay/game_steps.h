@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "record/recording.h"
 #include "shell/input.h"
-#include "shell/recording.h"
 #include "support/pilot.h"
 #include "support/scenario.h"
 

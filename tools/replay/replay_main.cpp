@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/digest.h"
 #include "play/replay.h"
+#include "record/digest.h"
 #include "replay/regression_games.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/digest.h"
 #include "play/player.h"
 #include "play/replay.h"
-#include "shell/recording.h"
+#include "record/digest.h"
+#include "record/recording.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

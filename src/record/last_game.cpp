@@ -1,10 +1,10 @@
 // Watches the screen switches: "Play" starts the game's recording, the return to the title
 // ends it and writes it.
-#include "shell/last_game.h"
+#include "record/last_game.h"
 
 #include "frontend/title.h"
-#include "shell/game_carry.h"
-#include "shell/recording.h"
+#include "record/game_carry.h"
+#include "record/recording.h"
 #include "shell/screen_state.h"
 #include "sortie/game_screen.h"
 

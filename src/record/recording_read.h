@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/recording.h"
+#include "record/recording.h"
 
 // What can be wrong with a file given as a recording; each has its own line for the player.
 enum RecordingProblem {

@@ -1,5 +1,5 @@
 // Taking and putting back what a game takes over from the run before it, field by field.
-#include "shell/game_carry.h"
+#include "record/game_carry.h"
 
 #include "frontend/menus.h"
 #include "frontend/scores.h"
@@ -7,8 +7,8 @@
 #include "gfx/view.h"
 #include "landscape/home_base.h"
 #include "people/people.h"
+#include "record/digest.h"
 #include "saucer/saucer.h"
-#include "shell/digest.h"
 #include "shell/screen_state.h"
 #include "shell/shell.h"
 #include "sortie/camera.h"

@@ -1,14 +1,14 @@
 // The demo player: the recorded ticks fed to the input layer, the recorded frames drawn and
 // presented between them, paced by the wall clock or as fast as the machine goes.
-#include "shell/demo.h"
+#include "record/demo.h"
 
 #include "frontend/scores.h"
 #include "frontend/title.h"
+#include "record/digest.h"
+#include "record/game_carry.h"
+#include "record/recording_read.h"
 #include "shell/command_line.h"
-#include "shell/digest.h"
-#include "shell/game_carry.h"
 #include "shell/loop.h"
-#include "shell/recording_read.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

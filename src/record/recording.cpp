@@ -1,7 +1,8 @@
 // The recorders: the session's and the game's, each a header and a fixed buffer of ticks
 // that the input layer fills, written to disk only when the recording ends.
-#include "shell/recording.h"
+#include "record/recording.h"
 
+#include "shell/loop.h"
 #include "shell/version.h"
 #include "world/rng.h"
 
@@ -153,7 +154,12 @@ void record_tick(const TickInput& polled)
     recorder_tick(&game, polled);
 }
 
-void update_tap() { input_set_tap(session.on || game.on ? record_tick : nullptr); }
+void update_tap()
+{
+    const bool on = session.on || game.on;
+    input_set_tap(on ? record_tick : nullptr);
+    loop_watch_frames(on ? recording_frame_drawn : nullptr);
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Reads a recording: checks every part before a tick plays, then hands the ticks out in order.
-#include "shell/recording_read.h"
+#include "record/recording_read.h"
 
-#include "shell/game_carry.h"
+#include "record/game_carry.h"
 #include "shell/version.h"
 
 #include <cerrno>

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "frontend/scores.h"
-#include "shell/digest.h"
 #include "play/player.h"
 #include "play/replay.h"
+#include "record/digest.h"
+#include "record/last_game.h"
+#include "record/recording.h"
+#include "record/recording_read.h"
 #include "shell/input.h"
-#include "shell/last_game.h"
-#include "shell/recording.h"
-#include "shell/recording_read.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
 #include "sortie/difficulty.h"

@@ -1,5 +1,5 @@
 // Folds the world's state and the filled polygons into 64-bit FNV-1a digests, field by field.
-#include "shell/digest.h"
+#include "record/digest.h"
 
 #include <cstring>
 
