@@ -115,6 +115,15 @@ bool record_file_writable(const char* path)
     return true;
 }
 
+// A start that cannot go on: its message, and its status kept should a signal end the program
+// while the message is on show.
+int start_failed(const char* message)
+{
+    signals_exit_status(-1);
+    allegro_message("%s", message);
+    return -1;
+}
+
 // --help, --version and usage errors: answered without a window.
 int answer_without_window(const CommandLine& cl)
 {
@@ -207,10 +216,8 @@ int main(int argc, char** argv)
     const bool ticking = start_library(cl.mode);
     signals_watch_display(save);
     display_release();
-    if (!ticking) {
-        allegro_message("Unable to start the timer");
-        return -1;
-    }
+    if (!ticking)
+        return start_failed("Unable to start the timer");
     if (is_demo(cl.mode))
         demo_use_recorded_settings();
     else
@@ -218,13 +225,10 @@ int main(int argc, char** argv)
 
     if (!sound_load()) {
         sound_unload();
-        allegro_message("Problem loading the sound files, check your installation");
-        return -1;
+        return start_failed("Problem loading the sound files, check your installation");
     }
-    if (!video_set_mode()) {
-        allegro_message("Unable to set a video mode");
-        return -1;
-    }
+    if (!video_set_mode())
+        return start_failed("Unable to set a video mode");
     display_switch_setup();
     set_close_button_callback(close_callback);
     calibrate_joystick(0);

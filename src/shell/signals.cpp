@@ -8,6 +8,11 @@
 // So the signals are blocked everywhere and taken by sigwait on a thread of their own that
 // only sets a flag; the loss of the server is handled by our own handler, which saves the files
 // (they never need the display) and leaves with _exit, running no exit handler.
+//
+// A child inherits the blocked mask, and keeps it through exec: the library's message box (an
+// xmessage it forks) would stay on screen deaf to Ctrl+C and to the desktop's SIGTERM. So a
+// child gets the mask and the actions the program was started with, and is told to end with
+// the program, which may leave before the box is closed.
 #include "shell/signals.h"
 
 #include "shell/shell.h"
@@ -19,27 +24,49 @@
 
 #include <X11/Xlib.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kQuitSignalCount = sizeof kQuitSignals / sizeof kQuitSignals[0];
+
 void (*save_files)() = nullptr;
+std::atomic<int> exit_status{0};
+
+// As the program was started: what a child gets back.
+sigset_t started_mask;
+struct sigaction started_actions[kQuitSignalCount];
+pid_t forking_pid = 0;   // the program, as a child sees it before it is told to end with it
 
 sigset_t quit_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGHUP);
+    for (int signal : kQuitSignals)
+        sigaddset(&set, signal);
     return set;
+}
+
+void before_fork() { forking_pid = getpid(); }
+
+// In the child, between fork and exec: only calls that are safe there.
+void child_as_started()
+{
+    for (int i = 0; i < kQuitSignalCount; ++i)
+        sigaction(kQuitSignals[i], &started_actions[i], nullptr);
+    sigprocmask(SIG_SETMASK, &started_mask, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != forking_pid)
+        raise(SIGTERM);   // the program ended before the line above: end as it would have
 }
 
 void save_and_leave()
 {
     if (save_files)
         save_files();
-    _exit(0);
+    _exit(exit_status.load(std::memory_order_relaxed));
 }
 
 void signal_thread()
@@ -66,7 +93,16 @@ int display_lost(Display*)
 void signals_block()
 {
     const sigset_t set = quit_signals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    static bool first = true;   // what the program was started with is taken once
+    if (!first) {
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
+        return;
+    }
+    first = false;
+    for (int i = 0; i < kQuitSignalCount; ++i)
+        sigaction(kQuitSignals[i], nullptr, &started_actions[i]);
+    pthread_sigmask(SIG_BLOCK, &set, &started_mask);
+    pthread_atfork(before_fork, nullptr, child_as_started);
 }
 
 void signals_watch(void (*save)())
@@ -80,3 +116,5 @@ void signals_watch_display(void (*save)())
     save_files = save;
     XSetIOErrorHandler(display_lost);
 }
+
+void signals_exit_status(int status) { exit_status.store(status, std::memory_order_relaxed); }
