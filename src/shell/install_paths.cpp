@@ -1,6 +1,6 @@
-// Where the files live: beside the program when it runs from its build directory, or, for an
-// installed copy, the sounds in its share directory and the settings and scores in the user's
-// data directory.
+// Where the files live: the sounds beside the program, or an installed copy's in its share
+// directory; the settings, scores and last game in the working directory, or an installed
+// copy's in the user's data directory.
 #include "shell/install_paths.h"
 
 #include "sound/sound.h"
@@ -83,13 +83,36 @@ bool install_make_dirs(const char* path)
     return is_directory(path);
 }
 
-bool install_find_sounds(const char* program_dir, char* out, size_t size)
+SoundsFound install_find_sounds(const char* program_dir, char* out, size_t size)
 {
+    int n = std::snprintf(out, size, "%s/sfx", program_dir);
+    if (n > 0 && static_cast<size_t>(n) < size && is_directory(out))
+        return SOUNDS_BESIDE_PROGRAM;
     for (const char* share : kShareFromBin) {
-        const int n = std::snprintf(out, size, "%s/%s/sfx", program_dir, share);
+        n = std::snprintf(out, size, "%s/%s/sfx", program_dir, share);
         if (n > 0 && static_cast<size_t>(n) < size && is_directory(out))
-            return true;
+            return SOUNDS_INSTALLED;
     }
+    return SOUNDS_NOT_FOUND;
+}
+
+bool install_use_data_dir(const char* xdg_data_home, const char* home, FILE* note)
+{
+    char data[kPathMax];
+    const bool named = install_data_dir(xdg_data_home, home, data, sizeof data);
+    if (named && install_make_dirs(data) && chdir(data) == 0)
+        return true;
+    const int problem = errno;
+    char here[kPathMax];
+    if (!getcwd(here, sizeof here))
+        std::snprintf(here, sizeof here, "the working directory");
+    if (named)
+        std::fprintf(note, "vorplex: cannot use %s for the game's files (%s); they are kept in %s\n", data,
+                     std::strerror(problem), here);
+    else
+        std::fprintf(note, "vorplex: no data directory (neither XDG_DATA_HOME nor HOME names one); the "
+                          "game's files are kept in %s\n",
+                     here);
     return false;
 }
 
@@ -97,16 +120,12 @@ void install_paths_setup()
 {
     char dir[kPathMax];
     char sounds[kPathMax];
-    if (!program_dir(dir, sizeof dir) || !install_find_sounds(dir, sounds, sizeof sounds))
-        return;   // not installed: everything stays in the working directory
-    sound_set_directory(sounds);
-
-    char data[kPathMax];
-    // Without a usable data directory the files stay in the working directory, as when run
-    // from the build directory.
-    if (!install_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), data, sizeof data) ||
-        !install_make_dirs(data))
-        return;
-    if (chdir(data) != 0)
-        return;
+    if (!program_dir(dir, sizeof dir))
+        return;   // the sounds are looked for in the working directory
+    const SoundsFound found = install_find_sounds(dir, sounds, sizeof sounds);
+    if (found != SOUNDS_NOT_FOUND)
+        sound_set_directory(sounds);
+    // A copy run where it lies keeps its files in the working directory.
+    if (found == SOUNDS_INSTALLED)
+        install_use_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), stderr);
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-// Where the files are: "sfx" beside the working directory, or an installed copy's folder.
+// Where the files are: "sfx" in the working directory unless start-up found them beside the
+// program or in an installed copy's folder.
 char sound_dir[4096] = "sfx";
 
 // Beyond this distance a source is out of earshot; loudness falls linearly up to it.

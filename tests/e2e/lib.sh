@@ -17,6 +17,9 @@
 #                               shots/ for the helpers' screenshots, and cd into it
 #                               ($E2E_RUN_DIR, $E2E_HOME, $E2E_SHOTS); a test may put a
 #                               vorplex.cfg or $E2E_HOME/.asoundrc there before launching
+#   e2e_copy_game_here          run a copy of the game placed in the run directory, so that the
+#                               sfx/ there is the one beside the program (the build's own copy
+#                               finds the build's sfx/ beside it, wherever it is started)
 #   e2e_capture_sound           make ALSA's file plugin the game's sound card (in $E2E_HOME's
 #                               .asoundrc, before e2e_launch): the mixed output is recorded raw
 #                               into $E2E_CAPTURE
@@ -212,6 +215,13 @@ e2e_make_run_dir()
     mkdir -p "$E2E_HOME" "$E2E_SHOTS"
     ln -s "$VORPLEX_RUN_DIR/sfx" "$E2E_RUN_DIR/sfx"
     cd "$E2E_RUN_DIR" || e2e_fail "cannot enter $E2E_RUN_DIR"
+}
+
+e2e_copy_game_here()
+{
+    [ -n "$E2E_RUN_DIR" ] || e2e_fail "e2e_copy_game_here before e2e_make_run_dir"
+    cp "$VORPLEX_BIN" "$E2E_RUN_DIR/vorplex" || e2e_fail "cannot copy the game into $E2E_RUN_DIR"
+    VORPLEX_BIN="$E2E_RUN_DIR/vorplex"
 }
 
 e2e_capture_sound()

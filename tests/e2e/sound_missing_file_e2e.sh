@@ -8,6 +8,7 @@ readonly DEADLINE=90   # seconds for each wait, polled, on a machine however bus
 
 e2e_start_x
 e2e_make_run_dir
+e2e_copy_game_here
 # Every file but one, so the loader gets well into the list before it fails.
 rm sfx
 mkdir sfx
