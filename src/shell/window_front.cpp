@@ -131,6 +131,16 @@ FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look)
     return FRONT_NOTHING;
 }
 
+FrontTake front_take_for(bool windowed, bool on_show)
+{
+    // Asked to activate a window it has just minimised, a manager would bring it back; one it
+    // has yet to show is taken at a later look.
+    if (windowed)
+        return on_show ? FrontTake{.ask_manager = true, .raise = true, .focus = true} : FrontTake{};
+    // No manager looks after an override-redirect window: raise it and take the keyboard.
+    return FrontTake{.ask_manager = false, .raise = true, .focus = on_show};
+}
+
 bool window_front_has_focus()
 {
     Display* display = own_connection();
@@ -166,18 +176,14 @@ void window_front_take()
     Display* display = own_connection();
     if (!display || _xwin.window == None)
         return;
-    if (is_windowed_mode()) {
-        // Asked to activate a window it has just minimised, a manager would bring it back.
-        if (!viewable(display, _xwin.wm_window))
-            return;
+    const bool windowed = is_windowed_mode();
+    const Window managed_or_drawing = windowed ? _xwin.wm_window : _xwin.window;
+    const FrontTake take = front_take_for(windowed, viewable(display, managed_or_drawing));
+    if (take.ask_manager)
         ask_manager_to_activate(display, _xwin.wm_window);
-        XRaiseWindow(display, _xwin.wm_window);
-        XSetInputFocus(display, _xwin.wm_window, RevertToParent, CurrentTime);
-    } else {
-        // No manager looks after an override-redirect window: raise it and take the keyboard.
-        XRaiseWindow(display, _xwin.fs_window);
-        if (viewable(display, _xwin.window))
-            XSetInputFocus(display, _xwin.window, RevertToParent, CurrentTime);
-    }
+    if (take.raise)
+        XRaiseWindow(display, windowed ? _xwin.wm_window : _xwin.fs_window);
+    if (take.focus)
+        XSetInputFocus(display, managed_or_drawing, RevertToParent, CurrentTime);
     XFlush(display);
 }

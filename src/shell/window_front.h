@@ -49,6 +49,15 @@ struct FrontLook {
 // One look: what the watch asks for, ending it once it has nothing more to do.
 FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look);
 
+// What taking the focus back asks of the X server, from the mode and whether the window to
+// take it is on show (the managed window in a window, the drawing window in full screen).
+struct FrontTake {
+    bool ask_manager;   // ask the window manager to activate the managed window
+    bool raise;         // raise the managed window, or in full screen the library's own
+    bool focus;         // give the keyboard to the managed window, or to the drawing window
+};
+FrontTake front_take_for(bool windowed, bool on_show);
+
 // The X side. Each does nothing (or answers as for a window in front) where there is no X
 // display or no window.
 // Whether the keyboard focus is on one of the game's windows.
