@@ -2,6 +2,8 @@
 // no others: a frame places the camera, which the next tick's auto-zoom reads.
 #include <gtest/gtest.h>
 
+#include "record_fixture.h"
+
 #include "play/replay.h"
 #include "record/demo.h"
 #include "record/recording.h"
@@ -23,12 +25,7 @@
 
 namespace {
 
-const char* temp_path()
-{
-    static std::string path;
-    path = std::string(::testing::TempDir()) + "demo_" + std::to_string(getpid()) + ".vrec";
-    return path.c_str();
-}
+const char* temp_path() { return record_temp_path("demo"); }
 
 std::vector<uint32_t> frames_at;   // tick_counter at each frame the demo drew
 void note_frame() { frames_at.push_back(tick_counter.load()); }
@@ -39,15 +36,11 @@ protected:
     {
         loop_watch_frames(nullptr);
         recording_stop();
-        std::remove(temp_path());
         if (window) {
             screen = nullptr;
             destroy_bitmap(window);
         }
-        scenario_switch(&none_screen);
-        input_set_feed(nullptr);
-        input_use_script(nullptr);
-        settings_defaults();
+        record_test_tear_down(temp_path());
     }
     FakeVoiceLayer voices;
     BITMAP* window = nullptr;   // stands for the game's window, which a demo presents to

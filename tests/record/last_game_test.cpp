@@ -2,6 +2,8 @@
 // typed there are in last.vrec, and its replay ends with them in the table.
 #include <gtest/gtest.h>
 
+#include "record_fixture.h"
+
 #include "frontend/scores.h"
 #include "frontend/title.h"
 #include "play/replay.h"
@@ -23,12 +25,7 @@
 
 namespace {
 
-const char* temp_path()
-{
-    static std::string path;
-    path = std::string(::testing::TempDir()) + "last_game_" + std::to_string(getpid()) + ".vrec";
-    return path.c_str();
-}
+const char* temp_path() { return record_temp_path("last_game"); }
 
 bool on(const ScreenState* screen) { return state_current() == screen; }
 
@@ -37,12 +34,7 @@ protected:
     void TearDown() override
     {
         last_game_stop();
-        std::remove(temp_path());
-        scenario_switch(&none_screen);
-        input_set_feed(nullptr);
-        input_use_script(nullptr);
-        settings_defaults();
-        scores_defaults();
+        record_test_tear_down(temp_path());
     }
     FakeVoiceLayer voices;
 };
