@@ -55,4 +55,16 @@ e2e_close_and_expect_exit_0
 [ -s "$XDG_DATA_HOME/vorplex/scores.save" ] || e2e_fail "no scores.save under XDG_DATA_HOME"
 [ -z "$(ls -A "$elsewhere")" ] || e2e_fail "files were written into the working directory: $(ls -A "$elsewhere")"
 
-e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory"
+# A data directory that cannot be used (XDG_DATA_HOME a file): the files stay in the working
+# directory, and one line on stderr says where.
+export XDG_DATA_HOME="$E2E_RUN_DIR/a_file"
+echo x >"$XDG_DATA_HOME"
+e2e_launch
+e2e_wait_window
+e2e_close_and_expect_exit_0
+[ -s "$elsewhere/vorplex.cfg" ] && [ -s "$elsewhere/scores.save" ] ||
+    e2e_fail "with the data directory unusable the files are not in the working directory: $(ls -A "$elsewhere")"
+said=$(grep -c "kept in $elsewhere\$" "$E2E_RUN_DIR/game.log")
+[ "$said" = 1 ] || e2e_fail "no one line on stderr naming where the files went: $(grep -v '^ALSA' "$E2E_RUN_DIR/game.log")"
+
+e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory, or in the working directory when it cannot be used"
