@@ -65,6 +65,7 @@ e2e_close_and_expect_exit_0
 [ -s "$elsewhere/vorplex.cfg" ] && [ -s "$elsewhere/scores.save" ] ||
     e2e_fail "with the data directory unusable the files are not in the working directory: $(ls -A "$elsewhere")"
 said=$(grep -c "kept in $elsewhere\$" "$E2E_RUN_DIR/game.log")
-[ "$said" = 1 ] || e2e_fail "no one line on stderr naming where the files went: $(grep -v '^ALSA' "$E2E_RUN_DIR/game.log")"
+[ "$said" = 1 ] ||
+    e2e_fail "no one line on stderr naming where the files went: $(grep -v '^ALSA' "$E2E_RUN_DIR/game.log")"
 
-e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory, or in the working directory when it cannot be used"
+e2e_pass "installed command, sounds, desktop entry and icon; files kept in the data directory (or, unusable, here)"
