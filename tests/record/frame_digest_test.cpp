@@ -22,6 +22,7 @@
 #include "shell/shell.h"
 #include "sortie/difficulty.h"
 #include "sortie/game_screen.h"
+#include "support/allegro_start.h"
 #include "support/fake_voices.h"
 #include "support/scenario.h"
 
@@ -153,6 +154,72 @@ std::string first_difference(const std::vector<Frame>& live, const std::vector<u
         if (live[i].digest != replayed[i])
             return "frame " + std::to_string(i) + " (live tick " + std::to_string(live[i].tick) + ") differs";
     return "";
+}
+
+// A small picture with a different colour in every pixel, in a bitmap of the given depth.
+BITMAP* picture(int depth, int w, int h)
+{
+    BITMAP* b = create_bitmap_ex(depth, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            putpixel(b, x, y, makecol_depth(depth, 16 * x, 40 * y, 8 * (x + y)));
+    return b;
+}
+
+// 13 pixels a row: one pass of the four lanes (8 pixels) and a tail of 5.
+constexpr int kPictureW = 13;
+constexpr int kPictureH = 5;
+
+TEST(FrameDigest, EveryPixelCountsWhereverItIsInTheRow)
+{
+    test_allegro_start();
+    BITMAP* b = picture(32, kPictureW, kPictureH);
+    const uint64_t base = frame_digest(b);
+    struct Case {
+        int x, y;
+        const char* where;
+    };
+    for (const Case& c : {Case{0, 0, "the first pixel"}, Case{7, 2, "the last pixel of the lanes"},
+                          Case{8, 2, "the first pixel of the tail"}, Case{12, 4, "the last pixel"},
+                          Case{3, 1, "a second pixel of a word"}}) {
+        const int was = getpixel(b, c.x, c.y);
+        putpixel(b, c.x, c.y, was ^ 1);
+        EXPECT_NE(frame_digest(b), base) << c.where;
+        putpixel(b, c.x, c.y, was);
+    }
+    EXPECT_EQ(frame_digest(b), base);
+    destroy_bitmap(b);
+}
+
+// The window's buffer may hold a pixel in three bytes or four, or be a page inside a larger
+// bitmap; the headless replayer's is a plain 32-bit bitmap. The same picture must agree.
+TEST(FrameDigest, TheSamePictureAgreesInEveryLayoutThatHoldsIt)
+{
+    test_allegro_start();
+    BITMAP* four = picture(32, kPictureW, kPictureH);
+    BITMAP* three = picture(24, kPictureW, kPictureH);
+    const uint64_t want = frame_digest(four);
+    EXPECT_EQ(frame_digest(three), want);
+
+    BITMAP* big = create_bitmap_ex(32, kPictureW + 6, kPictureH + 4);
+    clear_to_color(big, makecol_depth(32, 255, 255, 255));
+    BITMAP* page = create_sub_bitmap(big, 3, 2, kPictureW, kPictureH);
+    blit(four, page, 0, 0, 0, 0, kPictureW, kPictureH);
+    EXPECT_EQ(frame_digest(page), want);
+
+    // The byte above a 32-bit pixel's colour is not part of the picture.
+    reinterpret_cast<uint32_t*>(four->line[1])[4] |= 0xff000000u;
+    EXPECT_EQ(frame_digest(four), want);
+
+    // Pictures of two sizes differ, though every pixel is black.
+    BITMAP* wide = create_bitmap_ex(32, 8, 2);
+    BITMAP* tall = create_bitmap_ex(32, 2, 8);
+    clear_to_color(wide, 0);
+    clear_to_color(tall, 0);
+    EXPECT_NE(frame_digest(wide), frame_digest(tall));
+
+    for (BITMAP* b : {page, big, three, four, wide, tall})
+        destroy_bitmap(b);
 }
 
 class ReplayedPictures : public ::testing::Test {
