@@ -60,14 +60,16 @@ void write_digest_line(const char* label)
 {
     if (!demo.digests)
         return;
-    std::fprintf(demo.digests, "%s %" PRIu32 " world %016" PRIx64 " polys %016" PRIx64 "\n", label, demo.played,
-                 world_digest(), poly_digest());
+    char line[128];
+    digest_line(line, sizeof line, label, static_cast<long>(demo.played));
+    std::fprintf(demo.digests, "%s\n", line);
 }
 
 void play_frame()
 {
     const Clock::time_point t0 = Clock::now();
     loop_frame_draw(demo.loop);
+    frame_digests_note(draw_buffer);   // only while the digests are written; before a flip
     const Clock::time_point t1 = Clock::now();
     loop_present();
     const Clock::time_point t2 = Clock::now();
@@ -205,6 +207,7 @@ int demo_run(bool timed)
         demo.digests = std::fopen(digests, "w");
         pack_colours_as_replayer();
         poly_digest_install(true);
+        frame_digests_start();
     }
     tick_reader_start(&reader, recording.body, recording.body_bytes);
     const int status = timed ? play_timed() : play_real_time();
@@ -212,6 +215,7 @@ int demo_run(bool timed)
     if (demo.digests) {
         write_digest_line("end");
         std::fclose(demo.digests);
+        frame_digests_stop();
     }
     return status;
 }

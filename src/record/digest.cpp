@@ -1,6 +1,8 @@
 // Folds the world's state and the filled polygons into 64-bit FNV-1a digests, field by field.
 #include "record/digest.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "effects/effects.h"
@@ -32,6 +34,8 @@
 #include "sortie/scoring.h"
 #include "world/entity.h"
 #include "world/rng.h"
+
+#include <allegro.h>
 
 extern Menu* const kEveryMenu[kEveryMenuCount];
 
@@ -274,6 +278,78 @@ Fold polys;
 long poly_count = 0;
 bool poly_draw = false;
 
+// The frames' digests while they are taken.
+struct FrameDigests {
+    bool on;
+    Fold all;
+    uint64_t last;
+    long count;
+};
+FrameDigests frames = {};
+
+// A row of pixels folded a 64-bit word at a time (two pixels, each its colour value of at
+// most 32 bits) in four lanes that do not wait for each other, merged at the row's end:
+// FNV-1a byte by byte would cost more than drawing the frame. pair(x) gives pixels x and x + 1
+// as one word, colour(x) one pixel.
+template <typename Pair, typename Colour>
+uint64_t fold_row(uint64_t h, int width, Pair pair, Colour colour)
+{
+    uint64_t lane[4] = {h, h ^ 1, h ^ 2, h ^ 3};
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        for (int k = 0; k < 4; ++k) {
+            lane[k] = (lane[k] ^ pair(x + 2 * k)) * kFnvPrime;
+            lane[k] ^= lane[k] >> 29;
+        }
+    for (; x < width; ++x)
+        lane[0] = (lane[0] ^ colour(x)) * kFnvPrime;
+    for (int k = 1; k < 4; ++k)
+        lane[0] = (lane[0] ^ lane[k]) * kFnvPrime;
+    return lane[0];
+}
+
+template <typename Colour>
+uint64_t fold_row(uint64_t h, int width, Colour colour)
+{
+    return fold_row(h, width, [&](int x) { return colour(x) | colour(x + 1) << 32; }, colour);
+}
+
+uint64_t fold_pixels(uint64_t h, BITMAP* bitmap, int y)
+{
+    const int w = bitmap->w;
+    const auto* p = reinterpret_cast<const uint8_t*>(bmp_read_line(bitmap, y));
+    switch (bitmap_color_depth(bitmap)) {
+    case 32:
+        // Two pixels a load; the top byte of each is not part of its colour.
+        return fold_row(
+            h, w,
+            [p](int x) {
+                uint64_t v;
+                std::memcpy(&v, p + 4 * x, sizeof v);
+                return v & 0x00ffffff00ffffffull;
+            },
+            [p](int x) {
+                uint32_t v;
+                std::memcpy(&v, p + 4 * x, sizeof v);
+                return static_cast<uint64_t>(v & 0xffffffu);
+            });
+    case 24:
+        return fold_row(h, w, [p](int x) {
+            const uint8_t* q = p + 3 * x;
+            return static_cast<uint64_t>(q[0] | q[1] << 8 | q[2] << 16);
+        });
+    case 15:
+    case 16:
+        return fold_row(h, w, [p](int x) {
+            uint16_t v;
+            std::memcpy(&v, p + 2 * x, sizeof v);
+            return static_cast<uint64_t>(v);
+        });
+    default:
+        return fold_row(h, w, [p](int x) { return static_cast<uint64_t>(p[x]); });
+    }
+}
+
 }  // namespace
 
 Menu* const kEveryMenu[kEveryMenuCount] = {&pause_root, &title_root,  &title_menu, &options_menu, &pause_menu,
@@ -322,3 +398,41 @@ void poly_digest_install(bool draw)
 uint64_t poly_digest() { return polys.h; }
 
 long poly_digest_count() { return poly_count; }
+
+uint64_t frame_digest(BITMAP* bitmap)
+{
+    Fold z;
+    z.i(bitmap->w);
+    z.i(bitmap->h);
+    acquire_bitmap(bitmap);
+    for (int y = 0; y < bitmap->h; ++y)
+        z.h = fold_pixels(z.h, bitmap, y);
+    bmp_unwrite_line(bitmap);
+    release_bitmap(bitmap);
+    return z.h;
+}
+
+void frame_digests_start() { frames = FrameDigests{.on = true, .all = Fold{}, .last = 0, .count = 0}; }
+
+void frame_digests_stop() { frames.on = false; }
+
+void frame_digests_note(BITMAP* bitmap)
+{
+    if (!frames.on || !bitmap)
+        return;
+    frames.last = frame_digest(bitmap);
+    frames.all.i(static_cast<int64_t>(frames.last));
+    frames.count += 1;
+}
+
+uint64_t frame_digests() { return frames.all.h; }
+
+uint64_t frame_digest_last() { return frames.last; }
+
+long frame_digests_count() { return frames.count; }
+
+void digest_line(char* out, size_t size, const char* label, long tick)
+{
+    std::snprintf(out, size, "%s %ld world %016" PRIx64 " polys %016" PRIx64 " frames %016" PRIx64, label, tick,
+                  world_digest(), poly_digest(), frame_digests());
+}

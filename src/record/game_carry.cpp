@@ -63,6 +63,7 @@ void visit_switch(Pass& p)
             p.field(*v);
     for (float& v : home_base_light)
         p.field(v);
+    p.field(saucer_burst_seed);
 }
 
 void visit_first_tick(Pass& p)
@@ -70,7 +71,7 @@ void visit_first_tick(Pass& p)
     uint32_t ticks = tick_counter.load(std::memory_order_relaxed);
     p.field(ticks);
     if (!p.out)
-        tick_counter.store(ticks, std::memory_order_relaxed);
+        tick_counter.store(ticks - 1, std::memory_order_relaxed);   // the player raises it again
     p.field(game_clock);
     p.menu(menu_head);
     p.field(menu_ticks);

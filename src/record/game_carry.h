@@ -2,8 +2,14 @@
 // nothing: the sortie name it shows reads the counters of the game before, the view and the
 // home base's lights are as the title left them, the menus keep their selections, and the
 // darts behind the high-score table drift on (drawing from the game's random numbers as they
-// wrap). A recording that starts at "Play" keeps all of that, so that it plays back exactly in
-// any program, whatever that program did before.
+// wrap), and the saucer's vanishing burst flickers on from where the last departure left its
+// seed. A recording that starts at "Play" keeps all of that, so that it plays back exactly in
+// any program, whatever that program did before: the world on every tick, and every frame to
+// the pixel.
+//
+// tick_counter, which the menus, the high-score screen and the title animate by, is kept as
+// the game's first tick saw it. A player raises the counter before it runs a tick, as the
+// timer did before the recorded tick ran, so it is put back one lower.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +17,7 @@
 // Taken in two parts: as the title switches to the game (before the game's set-up changes
 // anything), and as the game's first tick is polled (the menus and the title as the switching
 // tick left them, and the clocks).
-constexpr int kCarrySwitchInts = 14;
+constexpr int kCarrySwitchInts = 14 + 1;          // ... and the vanishing burst's seed
 constexpr int kCarrySwitchDoubles = 9 + 50 * 9;    // the view, the darts
 constexpr int kCarrySwitchFloats = 3;              // the home base's lights
 constexpr int kCarryMenus = 9;

@@ -2,6 +2,8 @@
 // saucer_reset gives a fresh saucer at every game set-up and every new sortie.
 #pragma once
 
+#include <cstdint>
+
 struct Saucer {
     double x, y;          // world position of the centre
     double vx, vy;        // per tick
@@ -77,6 +79,10 @@ void saucer_random_point(double heading, double distance, double* px, double* py
 
 // Looks, engine and auto-zoom (saucer_draw.cpp, saucer_view.cpp)
 void saucer_draw();
+// The vanishing burst's own random sequence: it flickers anew in every frame it is drawn, and
+// runs on through the whole run, from kSaucerBurstSeedStart; no game resets it.
+constexpr uint32_t kSaucerBurstSeedStart = 1;
+extern uint32_t saucer_burst_seed;
 void saucer_engine_sound();
 void saucer_auto_zoom();
 void view_focus_reset();

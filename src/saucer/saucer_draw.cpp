@@ -21,10 +21,6 @@ constexpr int kGearHousingTicks = 10;    // the strut's housing opens over the f
 constexpr double kGlintHeading = -35.0;  // the glint stays up and to the left at any tilt
 constexpr double kFlashRadius = 7.0;
 
-// The vanishing burst flickers at random every frame. It draws from its own seed so that
-// drawing never moves the game's random sequence.
-uint32_t burst_seed = 1;
-
 int colour_scaled(double r, double g, double b, double f)
 {
     return makecol(static_cast<int>(r * f), static_cast<int>(g * f), static_cast<int>(b * f));
@@ -56,7 +52,7 @@ void vanishing_burst()
     pen_push();
     pen_set_colour(makecol(0, 255, 255));
     for (int i = 0; i < 5; ++i) {
-        pen_turn(rng_unit(&burst_seed) * 180.0);   // the turns add up
+        pen_turn(rng_unit(&saucer_burst_seed) * 180.0);   // the turns add up
         draw_box(25, 50, 0);
     }
     pen_pop();
@@ -159,6 +155,9 @@ void gun_flashes()
 }
 
 }  // namespace
+
+// Drawn from a seed of its own, so that drawing never moves the game's random sequence.
+uint32_t saucer_burst_seed = kSaucerBurstSeedStart;
 
 void saucer_draw()
 {

@@ -320,6 +320,7 @@ TEST_P(ReplayedSession, GivesTheSameWorldAfterEveryTick)
         played.push_back(world_digest());
     }
     recording_stop();
+    const uint64_t played_polys = poly_digest();
 
     Recording rec;
     std::string error;
@@ -331,10 +332,7 @@ TEST_P(ReplayedSession, GivesTheSameWorldAfterEveryTick)
         session_play_tick(rec.ticks[t]);
         ASSERT_EQ(world_digest(), played[t]) << "the replay parts at tick " << t;
     }
-    // The polygons are not compared here: the saucer's vanishing burst draws from a seed of
-    // its own that no game resets, so in one process a departure's picture depends on the
-    // departures before it. The replayer runs each recording in a fresh process, where the
-    // stored polygon digests hold.
+    EXPECT_EQ(poly_digest(), played_polys);
 }
 
 // The last game, kept from "Play" on while a session is played, plays back from a fresh start

@@ -48,6 +48,7 @@ void restore_start_up_state()
     people_alive = people_lost = people_saved = people_lifting = 0;
     people_placed = kPeopleTotal;
     message = Message{.text = "", .scale = 0.0, .step = 0.0, .steps = 0, .hold = 0};
+    saucer_burst_seed = kSaucerBurstSeedStart;
     menu_head = nullptr;
     menu_ticks = 0;
     for (Menu* m : kEveryMenu) {
@@ -125,4 +126,8 @@ void session_play_tick(const TickInput& tick)
     input_set_feed(nullptr);
 }
 
-void session_draw() { scenario_draw(); }
+void session_draw()
+{
+    scenario_draw();
+    frame_digests_note(scenario_bitmap());
+}

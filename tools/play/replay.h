@@ -38,5 +38,6 @@ bool session_start(const RecordingHeader& header, const char* record_path);
 // One recorded tick: the frame drawn before it, if there was one, then the tick with the
 // recorded input.
 void session_play_tick(const TickInput& tick);
-// A frame of the current screen, as the main loop draws one (noted by a running recorder).
+// A frame of the current screen, as the main loop draws one (noted by a running recorder, and
+// its digest folded in while frame_digests_start is in force).
 void session_draw();

@@ -1,10 +1,10 @@
-// The replayer: plays a recorded game back headlessly through the real screens and prints
-// the digests of the world state and of the polygons filled; checks them against a stored
-// list, renews that list, or makes the regression recordings.
+// The replayer: plays a recorded game back headlessly through the real screens, drawing the
+// recorded frames into a memory bitmap, and prints the digests of the world state, of the
+// polygons filled and of the frames' pixels; checks them against a stored list, renews that
+// list, or makes the regression recordings.
 //
 //   vorplex_replay GAME.vrec                     the digests at the end
 //   vorplex_replay --every 100 GAME.vrec         ... and every 100 ticks
-//   vorplex_replay --draw GAME.vrec              polygons also drawn into the memory bitmap
 //   vorplex_replay --check GAME.digests GAME.vrec   exit 1 when they part, naming the tick
 //   vorplex_replay --write GAME.digests GAME.vrec   renew the stored digests
 //   vorplex_replay --make rescue|lost|busy|duel|reach GAME.vrec
@@ -27,7 +27,6 @@ constexpr int kStoredEvery = 100;   // the stored lists hold the digests every 1
 
 struct Options {
     int every = 0;
-    bool draw = false;
     const char* check = nullptr;
     const char* write = nullptr;
     const char* make = nullptr;
@@ -36,7 +35,7 @@ struct Options {
 
 int usage()
 {
-    std::fputs("usage: vorplex_replay [--every N] [--draw] [--check FILE | --write FILE] GAME.vrec\n"
+    std::fputs("usage: vorplex_replay [--every N] [--check FILE | --write FILE] GAME.vrec\n"
                "       vorplex_replay --make rescue|lost|busy|duel|reach GAME.vrec\n",
                stderr);
     return 2;
@@ -49,8 +48,6 @@ bool parse(int argc, char** argv, Options* o)
         const bool has_value = i + 1 < argc;
         if (a == "--every" && has_value)
             o->every = std::atoi(argv[++i]);
-        else if (a == "--draw")
-            o->draw = true;
         else if (a == "--check" && has_value)
             o->check = argv[++i];
         else if (a == "--write" && has_value)
@@ -67,28 +64,29 @@ bool parse(int argc, char** argv, Options* o)
     return o->file != nullptr;
 }
 
-std::string digest_line(const char* label, long tick)
+std::string line_at(const char* label, long tick)
 {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %ld world %016" PRIx64 " polys %016" PRIx64, label, tick,
-                  world_digest(), poly_digest());
+    char line[128];
+    digest_line(line, sizeof line, label, tick);
     return line;
 }
 
 // The digest lines of the whole replay: every `every` ticks (if any) and at the end.
-std::vector<std::string> replay(const Recording& rec, int every, bool draw)
+std::vector<std::string> replay(const Recording& rec, int every)
 {
     std::vector<std::string> lines;
     session_start(rec.header, nullptr);
-    poly_digest_install(draw);
+    poly_digest_install(true);   // the frames are drawn, for their digests
+    frame_digests_start();
     long tick = 0;
     for (const TickInput& t : rec.ticks) {
         session_play_tick(t);
         ++tick;
         if (every > 0 && tick % every == 0)
-            lines.push_back(digest_line("tick", tick));
+            lines.push_back(line_at("tick", tick));
     }
-    lines.push_back(digest_line("end", tick));
+    lines.push_back(line_at("end", tick));
+    frame_digests_stop();
     return lines;
 }
 
@@ -134,7 +132,7 @@ int check(const std::vector<std::string>& got, const char* path)
 int write(const std::vector<std::string>& lines, const char* path, const char* game)
 {
     std::ofstream out(path);
-    out << "# The world and polygon digests of " << game << " every " << kStoredEvery
+    out << "# The world, polygon and frame digests of " << game << " every " << kStoredEvery
         << " ticks, and at its end.\n"
            "# Renewed by: vorplex_replay --write THIS_FILE THE_RECORDING, only in the commit that\n"
            "# changes the game on purpose, with the reason in its message.\n";
@@ -165,7 +163,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::vector<std::string> lines = replay(rec, o.every, o.draw);
+    const std::vector<std::string> lines = replay(rec, o.every);
     if (o.check)
         return check(lines, o.check);
     if (o.write)
