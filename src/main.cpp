@@ -17,14 +17,18 @@
 #include "shell/signals.h"
 #include "shell/version.h"
 #include "shell/video.h"
+#include "shell/window_name.h"
 #include "sound/sound.h"
 #include "world/rng.h"
+
+#include "window_icon.h"   // drawn by the build from the game's saucer
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 
 #include <unistd.h>
@@ -65,6 +69,7 @@ bool is_demo(RunMode mode) { return mode == RUN_PLAY || mode == RUN_TIMEDEMO; }
 // a frame, and the player would face a blank window.
 bool start_library(RunMode mode)
 {
+    window_name_before_start(vorplex_icon_xpm);   // the library names its window as it starts
     // These failures are ignored: a machine without a sound card or joystick still starts.
     allegro_init();
     install_keyboard();
@@ -226,6 +231,7 @@ int main(int argc, char** argv)
         return -1;
     }
     display_switch_setup();
+    window_name_put(vorplex_icon_argb, static_cast<int>(std::size(vorplex_icon_argb)));
     set_close_button_callback(close_callback);
     calibrate_joystick(0);
     three_finger_flag = 0;   // no Ctrl+Alt+End emergency exit

@@ -33,7 +33,9 @@ int ignore_own_errors(Display* display, XErrorEvent* error)
     return previous_handler ? previous_handler(display, error) : 0;
 }
 
-Display* own_connection()
+}  // namespace
+
+Display* window_front_connection()
 {
     if (!own_display_tried) {
         own_display_tried = true;
@@ -48,6 +50,8 @@ Display* own_connection()
     }
     return own_display;
 }
+
+namespace {
 
 bool viewable(Display* display, Window window)
 {
@@ -133,7 +137,7 @@ FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look)
 
 bool window_front_has_focus()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None)
         return true;   // nothing to look after
     Window focus = None;
@@ -144,7 +148,7 @@ bool window_front_has_focus()
 
 bool window_front_minimised()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None || _xwin.wm_window == None || !is_windowed_mode())
         return false;
     constexpr long kIconicState = 3;   // WM_STATE's first item, set by the manager
@@ -163,7 +167,7 @@ bool window_front_minimised()
 
 void window_front_take()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None)
         return;
     if (is_windowed_mode()) {

@@ -49,6 +49,11 @@ struct FrontLook {
 // One look: what the watch asks for, ending it once it has nothing more to do.
 FrontAction front_watch_step(FrontWatch& watch, uint32_t now, FrontLook look);
 
+// The game's own connection to the X server, opened at the first call; nullptr without a
+// display. Its errors are ignored: a request about a window that has just gone is harmless.
+typedef struct _XDisplay Display;
+Display* window_front_connection();
+
 // The X side. Each does nothing (or answers as for a window in front) where there is no X
 // display or no window.
 // Whether the keyboard focus is on one of the game's windows.

@@ -253,9 +253,9 @@ e2e_launch()
 e2e_wait_window()
 {
     local seconds=${1:-$E2E_DEADLINE}
-    # The library sets no _NET_WM_PID, so the window is found by its title, the program's name;
+    # The library sets no _NET_WM_PID, so the window is found by its title, the game's name;
     # the X server is private to this script, so no other window can match.
-    E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^vorplex$' 2>/dev/null |
+    E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^Vorplex$' 2>/dev/null |
         head -n 1)
     [ -n "$E2E_WIN" ] || e2e_fail "no game window within $seconds s"
     # Keys typed through XTEST go to the focused window.
