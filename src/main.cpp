@@ -41,8 +41,6 @@ namespace {
 constexpr long kTickPeriod = TIMERS_PER_SECOND / kTicksPerSecond;
 constexpr long kSecondPeriod = TIMERS_PER_SECOND;
 
-constexpr int kSettleMs = 2000;   // a monitor takes a moment to settle on a full-screen mode
-
 // Timer thread, 100 Hz: the clock the loop runs its ticks by.
 void tick_callback() { tick_counter.fetch_add(1, std::memory_order_relaxed); }
 END_OF_FUNCTION(tick_callback)
@@ -241,10 +239,7 @@ int main(int argc, char** argv)
     game_clock = 0;
     pen_start_up();   // reset, output scale fitted to draw_buffer, heading 0 pointing up
 
-    if (!setting(SET_WINDOWED)) {
-        clear_to_color(screen, makecol(32, 32, 32));
-        rest(kSettleMs);
-    }
+    // Full screen keeps the screen's own mode: there is no new mode for a monitor to settle on.
     banner_set(kCreditsText, kCreditsSize);
     int status = kExitNormal;
     if (is_demo(cl.mode)) {
