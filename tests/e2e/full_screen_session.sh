@@ -7,7 +7,7 @@
 # the game after every change (F switches the frame counter); back in the window, the window has
 # its own size again. Alt+Enter on every screen, the video menu's Apply on 1920x1080 and a start
 # in full screen on 2560x1440. On 1366x768 the 1280x1024 window of the settings file opens at
-# 1024x768, the largest listed size that fits. On the first screen the window's class, title and
+# the largest listed size that fits the work area (1024x768, or 800x600 beside a panel). On the first screen the window's class, title and
 # icon are read back.
 . "$E2E_LIB"
 
@@ -87,6 +87,12 @@ window_shows()
     [ "$counter" = "$want" ] || { E2E_WHY="the frame counter is $counter"; return 1; }
 }
 
+# The work area the manager publishes, as WIDTHxHEIGHT; fails until it has published one.
+work_area()
+{
+    xprop -root _NET_WORKAREA 2>/dev/null | awk -F' = ' 'NF == 2 { split($2, a, ", "); print a[3] "x" a[4]; ok = 1 } END { exit !ok }'
+}
+
 flip() { [ "$1" = shown ] && echo hidden || echo shown; }
 
 # F typed, and the picture in MODE (full, or the window's size) with the counter switched.
@@ -121,8 +127,16 @@ for E2E_SCREEN in 1366x768 1920x1080 2560x1440; do
     e2e_start_x
     e2e_start_wm "$E2E_WM"
     window=640x480
+    e2e_wait_until "$E2E_DEADLINE" "$E2E_WM's work area" work_area
     case "$E2E_SCREEN" in
-        1366x768) printf 'size = 6\n' >vorplex.cfg; window=1024x768 ;;
+        1366x768)
+            # 1280x1024 is too tall: 1024x768 where nothing takes the screen's edge, 800x600 where
+            # a panel does.
+            printf 'size = 6\n' >vorplex.cfg
+            area=$(work_area)
+            window=800x600
+            [ "${area#*x}" -ge 768 ] && [ "${area%x*}" -ge 1024 ] && window=1024x768
+            ;;
         2560x1440) printf 'windowed = 0\n' >vorplex.cfg ;;
         *) rm -f vorplex.cfg ;;
     esac
