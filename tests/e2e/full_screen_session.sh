@@ -13,7 +13,6 @@
 
 SKY="0,128,255"
 GROUND="177,135,90"
-BLACK="0,0,0"
 
 e2e_make_run_dir
 
@@ -47,6 +46,14 @@ share_at_least()
     [ $((n * 100)) -ge $((area * percent)) ] || { E2E_WHY="$what: $n of $area pixels"; return 1; }
 }
 
+# Every pixel of the rectangle RECT of the shot FILE is black: its brightest channel is 0.
+all_black()
+{
+    local max
+    max=$(convert "$1" -crop "$2" +repage -format '%[max]' info:) || e2e_fail "cannot read $1"
+    [ "$max" = 0 ] || { E2E_WHY="$3 is not all black"; return 1; }
+}
+
 # Succeeds when the whole screen shows the game in full screen: the picture where the screen's
 # size puts it, its bands reaching its edges, black beside it, and the frame counter in state
 # $1 (which also says that F reached the game).
@@ -60,8 +67,8 @@ full_screen_shows()
     local pw=$((h * 4 / 3))
     local x0=$(((w - pw) / 2))
     local right=$((x0 + pw))
-    share_at_least "$shot" "${x0}x${h}+0+0" "$BLACK" 100 "black left of the picture" || return 1
-    share_at_least "$shot" "$((w - right))x${h}+${right}+0" "$BLACK" 100 "black right of the picture" || return 1
+    all_black "$shot" "${x0}x${h}+0+0" "left of the picture" || return 1
+    all_black "$shot" "$((w - right))x${h}+${right}+0" "right of the picture" || return 1
     share_at_least "$shot" "${pw}x1+${x0}+0" "$SKY" 25 "sky along the top" || return 1
     share_at_least "$shot" "${pw}x1+${x0}+$((h - 1))" "$GROUND" 75 "ground along the bottom" || return 1
     local side
