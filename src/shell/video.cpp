@@ -163,22 +163,21 @@ int video_size_that_fits(int size, int area_width, int area_height)
 
 VideoMode video_mode_on(int windowed, int size, int depth, const Desktop& desktop)
 {
-    const bool screen_known = desktop.width > 0 && desktop.height > 0;
-    VideoMode mode = video_mode_for(windowed, size, depth, desktop.bits);
     if (!windowed) {
-        if (screen_known) {
+        VideoMode mode = video_mode_for(windowed, size, depth, desktop.bits);
+        if (desktop.width > 0 && desktop.height > 0) {
             mode.width = desktop.width;
             mode.height = desktop.height;
         }
         return mode;
     }
-    if (desktop.area_width > 0 && desktop.area_height > 0)
-        return video_mode_for(windowed, video_size_that_fits(size, desktop.area_width, desktop.area_height), depth,
-                              desktop.bits);
-    if (screen_known)
-        return video_mode_for(windowed, video_size_that_fits(size, desktop.width, desktop.height), depth,
-                              desktop.bits);
-    return mode;
+    // The room a window has: the work area, or the whole screen where there is none.
+    const bool area_known = desktop.area_width > 0 && desktop.area_height > 0;
+    const int room_width = area_known ? desktop.area_width : desktop.width;
+    const int room_height = area_known ? desktop.area_height : desktop.height;
+    if (room_width > 0 && room_height > 0)
+        size = video_size_that_fits(size, room_width, room_height);
+    return video_mode_for(windowed, size, depth, desktop.bits);
 }
 
 PictureRect video_picture_in(int screen_width, int screen_height)
