@@ -17,14 +17,18 @@
 #include "shell/signals.h"
 #include "shell/version.h"
 #include "shell/video.h"
+#include "shell/window_name.h"
 #include "sound/sound.h"
 #include "world/rng.h"
+
+#include "window_icon.h"   // drawn by the build from the game's saucer
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 
 #include <unistd.h>
@@ -36,8 +40,6 @@ namespace {
 // The library's timer counts TIMERS_PER_SECOND units a second: 11931 units make 100 Hz.
 constexpr long kTickPeriod = TIMERS_PER_SECOND / kTicksPerSecond;
 constexpr long kSecondPeriod = TIMERS_PER_SECOND;
-
-constexpr int kSettleMs = 2000;   // a monitor takes a moment to settle on a full-screen mode
 
 // Timer thread, 100 Hz: the clock the loop runs its ticks by.
 void tick_callback() { tick_counter.fetch_add(1, std::memory_order_relaxed); }
@@ -65,6 +67,7 @@ bool is_demo(RunMode mode) { return mode == RUN_PLAY || mode == RUN_TIMEDEMO; }
 // a frame, and the player would face a blank window.
 bool start_library(RunMode mode)
 {
+    window_name_before_start(vorplex_icon_xpm);   // the library names its window as it starts
     // These failures are ignored: a machine without a sound card or joystick still starts.
     allegro_init();
     install_keyboard();
@@ -230,6 +233,7 @@ int main(int argc, char** argv)
     if (!video_set_mode())
         return start_failed("Unable to set a video mode");
     display_switch_setup();
+    window_name_put(vorplex_icon_argb, static_cast<int>(std::size(vorplex_icon_argb)));
     set_close_button_callback(close_callback);
     calibrate_joystick(0);
     three_finger_flag = 0;   // no Ctrl+Alt+End emergency exit
@@ -239,10 +243,7 @@ int main(int argc, char** argv)
     game_clock = 0;
     pen_start_up();   // reset, output scale fitted to draw_buffer, heading 0 pointing up
 
-    if (!setting(SET_WINDOWED)) {
-        clear_to_color(screen, makecol(32, 32, 32));
-        rest(kSettleMs);
-    }
+    // Full screen keeps the screen's own mode: there is no new mode for a monitor to settle on.
     banner_set(kCreditsText, kCreditsSize);
     int status = kExitNormal;
     if (is_demo(cl.mode)) {

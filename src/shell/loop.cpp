@@ -28,8 +28,9 @@ void present_by_flip()
 
 void present_by_blit()
 {
-    // SCREEN_W and SCREEN_H are the current graphics driver's size, 0 when there is none.
-    blit(draw_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    // All of a window, or the middle of a full screen.
+    const PictureRect& at = video_picture;
+    blit(draw_buffer, screen, 0, 0, at.x, at.y, at.width, at.height);
 }
 
 void (*frame_watch)() = nullptr;   // see loop_watch_frames

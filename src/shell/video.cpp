@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/window_front.h"
+#include "shell/work_area.h"
 #include "sortie/palette.h"
 #include "sound/sound.h"
 
@@ -27,6 +28,11 @@ constexpr ModeSize kSizes[] = {
     {.width = 1280, .height = 1024}, {.width = 468, .height = 60},
 };
 constexpr ModeSize kFallbackSize = {.width = 640, .height = 480};
+constexpr int kBannerSize = 7;   // the one row of another shape: never chosen to fit a screen
+
+// The proportions of the view every screen draws at zoom 1.
+constexpr int kViewWidth = 640;
+constexpr int kViewHeight = 480;
 
 // Indexed by the depth setting; the row after the last is the desktop's own depth.
 constexpr int kDepthBits[] = {8, 16, 32};
@@ -34,6 +40,23 @@ constexpr int kDepthBits[] = {8, 16, 32};
 // The pages this file owns: with page flipping two video bitmaps, otherwise page 0 only.
 // Replaced at every mode change, released at shutdown.
 BITMAP* pages[2] = {nullptr, nullptr};
+
+ModeSize listed_size(int size)
+{
+    const bool known = size >= 0 && size < static_cast<int>(std::size(kSizes));
+    return known ? kSizes[size] : kFallbackSize;
+}
+
+// The screen's size, its work area and its depth, read again at every mode change: the player
+// may have changed them since.
+Desktop desktop_now()
+{
+    Desktop desktop{.bits = desktop_color_depth(), .width = 0, .height = 0, .area_width = 0, .area_height = 0};
+    if (get_desktop_resolution(&desktop.width, &desktop.height) != 0)
+        desktop.width = desktop.height = 0;
+    work_area_read(&desktop.area_width, &desktop.area_height);
+    return desktop;
+}
 
 bool make_flipping_pages()
 {
@@ -51,11 +74,12 @@ bool make_flipping_pages()
     return true;
 }
 
+// The size of the picture: the frame is blitted to its place on the screen.
 bool make_back_buffer()
 {
-    pages[0] = create_system_bitmap(SCREEN_W, SCREEN_H);
+    pages[0] = create_system_bitmap(video_picture.width, video_picture.height);
     if (!pages[0])
-        pages[0] = create_bitmap(SCREEN_W, SCREEN_H);
+        pages[0] = create_bitmap(video_picture.width, video_picture.height);
     if (!pages[0])
         return false;
     // Blue shows only where a screen fails to cover the whole buffer.
@@ -67,8 +91,8 @@ bool try_mode()
 {
     page_flipping = setting(SET_DRAW) != 0 ? kTrue : 0;
     video_release_pages();
-    const VideoMode mode = video_mode_for(setting(SET_WINDOWED), setting(SET_SIZE),
-                                          setting(SET_DEPTH), desktop_color_depth());
+    const VideoMode mode =
+        video_mode_on(setting(SET_WINDOWED), setting(SET_SIZE), setting(SET_DEPTH), desktop_now());
     set_color_depth(mode.bits);
     const int result = set_gfx_mode(mode.card, mode.width, mode.height, 0, 0);
     // The filler goes back in whatever happened: it draws into draw_buffer, which it checks.
@@ -77,10 +101,17 @@ bool try_mode()
         return false;
 
     palette_build();
+    video_picture = setting(SET_WINDOWED) ? PictureRect{.x = 0, .y = 0, .width = SCREEN_W, .height = SCREEN_H}
+                                          : video_picture_in(SCREEN_W, SCREEN_H);
+    const bool whole_screen = video_picture.width == SCREEN_W && video_picture.height == SCREEN_H;
+    // Around a picture that does not fill the screen: black, drawn once.
+    if (!whole_screen)
+        clear_to_color(screen, makecol(0, 0, 0));
+    // Pages are flipped whole: a picture in the middle of the screen goes through a back buffer.
     // Without video memory for two pages (as in a window on X11) the mode is still
     // good: draw through a back buffer instead. Failing here would fail the fall-back too, and
     // a saved "Draw: Flip" would then stop every later start.
-    if (!(page_flipping && make_flipping_pages()) && !make_back_buffer())
+    if (!(page_flipping && whole_screen && make_flipping_pages()) && !make_back_buffer())
         return false;
     draw_buffer = pages[0];
     view_fit_output_scale();
@@ -102,10 +133,11 @@ FrontWatch front_watch{};
 
 }  // namespace
 
+PictureRect video_picture = {.x = 0, .y = 0, .width = 0, .height = 0};
+
 VideoMode video_mode_for(int windowed, int size, int depth, int desktop_bits)
 {
-    const bool known = size >= 0 && size < static_cast<int>(std::size(kSizes));
-    const ModeSize dimensions = known ? kSizes[size] : kFallbackSize;
+    const ModeSize dimensions = listed_size(size);
     const bool fixed_depth = depth >= 0 && depth < static_cast<int>(std::size(kDepthBits));
     return VideoMode{
         .card = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT,
@@ -113,6 +145,52 @@ VideoMode video_mode_for(int windowed, int size, int depth, int desktop_bits)
         .height = dimensions.height,
         .bits = fixed_depth ? kDepthBits[depth] : desktop_bits,
     };
+}
+
+int video_size_that_fits(int size, int area_width, int area_height)
+{
+    const auto fits = [&](ModeSize m) { return m.width <= area_width && m.height <= area_height; };
+    if (fits(listed_size(size)))
+        return size;
+    // The table lists the window sizes from the smallest up, the banner apart.
+    int best = 0;
+    for (int i = 0; i < static_cast<int>(std::size(kSizes)); ++i) {
+        if (i != kBannerSize && fits(kSizes[i]) && kSizes[i].width > kSizes[best].width)
+            best = i;
+    }
+    return best;
+}
+
+VideoMode video_mode_on(int windowed, int size, int depth, const Desktop& desktop)
+{
+    if (!windowed) {
+        VideoMode mode = video_mode_for(windowed, size, depth, desktop.bits);
+        if (desktop.width > 0 && desktop.height > 0) {
+            mode.width = desktop.width;
+            mode.height = desktop.height;
+        }
+        return mode;
+    }
+    // The room a window has: the work area, or the whole screen where there is none.
+    const bool area_known = desktop.area_width > 0 && desktop.area_height > 0;
+    const int room_width = area_known ? desktop.area_width : desktop.width;
+    const int room_height = area_known ? desktop.area_height : desktop.height;
+    if (room_width > 0 && room_height > 0)
+        size = video_size_that_fits(size, room_width, room_height);
+    return video_mode_for(windowed, size, depth, desktop.bits);
+}
+
+PictureRect video_picture_in(int screen_width, int screen_height)
+{
+    int width = screen_width;
+    int height = screen_height;
+    // Narrower than the view: the width sets the scale; otherwise the height does.
+    if (screen_width * kViewHeight < screen_height * kViewWidth)
+        height = screen_width * kViewHeight / kViewWidth;
+    else
+        width = screen_height * kViewWidth / kViewHeight;
+    return PictureRect{
+        .x = (screen_width - width) / 2, .y = (screen_height - height) / 2, .width = width, .height = height};
 }
 
 int video_set_mode()

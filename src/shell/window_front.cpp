@@ -33,7 +33,9 @@ int ignore_own_errors(Display* display, XErrorEvent* error)
     return previous_handler ? previous_handler(display, error) : 0;
 }
 
-Display* own_connection()
+}  // namespace
+
+Display* window_front_connection()
 {
     if (!own_display_tried) {
         own_display_tried = true;
@@ -49,6 +51,8 @@ Display* own_connection()
     return own_display;
 }
 
+namespace {
+
 bool viewable(Display* display, Window window)
 {
     XWindowAttributes attributes;
@@ -56,9 +60,23 @@ bool viewable(Display* display, Window window)
            attributes.map_state == IsViewable;
 }
 
-// The 32-bit items of a window's property of the given type, at most max_items of them, into
-// items; returns how many there were (0 when the property is missing or of another type).
-int read_property(Display* display, Window window, Atom property, Atom type, long* items, int max_items)
+// Asks the window manager, if there is one, to raise and focus the managed window.
+void ask_manager_to_activate(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = net_active_window;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kSourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+int window_front_read_property(Display* display, Window window, Atom property, Atom type, long* items, int max_items)
 {
     Atom actual_type = None;
     int actual_format = 0;
@@ -78,22 +96,6 @@ int read_property(Display* display, Window window, Atom property, Atom type, lon
         XFree(data);
     return read;
 }
-
-// Asks the window manager, if there is one, to raise and focus the managed window.
-void ask_manager_to_activate(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = net_active_window;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = kSourcePager;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-}
-
-}  // namespace
 
 FrontWatch front_watch_started(uint32_t now)
 {
@@ -143,7 +145,7 @@ FrontTake front_take_for(bool windowed, bool on_show)
 
 bool window_front_has_focus()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None)
         return true;   // nothing to look after
     Window focus = None;
@@ -154,16 +156,16 @@ bool window_front_has_focus()
 
 bool window_front_minimised()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None || _xwin.wm_window == None || !is_windowed_mode())
         return false;
     constexpr long kIconicState = 3;   // WM_STATE's first item, set by the manager
     long state = 0;
-    if (read_property(display, _xwin.wm_window, wm_state, wm_state, &state, 1) == 1 && state == kIconicState)
+    if (window_front_read_property(display, _xwin.wm_window, wm_state, wm_state, &state, 1) == 1 && state == kIconicState)
         return true;
     constexpr int kMaxStates = 16;
     long states[kMaxStates];
-    const int count = read_property(display, _xwin.wm_window, net_wm_state, XA_ATOM, states, kMaxStates);
+    const int count = window_front_read_property(display, _xwin.wm_window, net_wm_state, XA_ATOM, states, kMaxStates);
     for (int i = 0; i < count; ++i) {
         if (static_cast<Atom>(states[i]) == net_wm_state_hidden)
             return true;
@@ -173,7 +175,7 @@ bool window_front_minimised()
 
 void window_front_take()
 {
-    Display* display = own_connection();
+    Display* display = window_front_connection();
     if (!display || _xwin.window == None)
         return;
     const bool windowed = is_windowed_mode();

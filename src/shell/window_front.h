@@ -58,6 +58,15 @@ struct FrontTake {
 };
 FrontTake front_take_for(bool windowed, bool on_show);
 
+// The game's own connection to the X server, opened at the first call; nullptr without a
+// display. Its errors are ignored: a request about a window that has just gone is harmless.
+typedef struct _XDisplay Display;
+Display* window_front_connection();
+// The 32-bit items of a window's property of the given type, at most max_items of them, into
+// items; returns how many there were (0 when the property is missing or of another type).
+int window_front_read_property(Display* display, unsigned long window, unsigned long property, unsigned long type,
+                               long* items, int max_items);
+
 // The X side. Each does nothing (or answers as for a window in front) where there is no X
 // display or no window.
 // Whether the keyboard focus is on one of the game's windows.

@@ -138,8 +138,8 @@ e2e_launch
 # The managed window is made but not shown; the drawing window sits in the full-screen one.
 found_game()
 {
-    E2E_WIN=$(xdotool search --name '^vorplex$' 2>/dev/null | head -n 1)
-    [ -n "$E2E_WIN" ] || { E2E_WHY="no managed window named vorplex"; return 1; }
+    E2E_WIN=$(xdotool search --name '^Vorplex$' 2>/dev/null | head -n 1)
+    [ -n "$E2E_WIN" ] || { E2E_WHY="no managed window named Vorplex"; return 1; }
     GAME=$(e2e_game_window)
     [ -n "$GAME" ] || { E2E_WHY="no drawing window"; return 1; }
 }

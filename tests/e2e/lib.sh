@@ -3,6 +3,7 @@
 #
 # Environment (set by tests/e2e/CMakeLists.txt): VORPLEX_BIN (the game), VORPLEX_RUN_DIR (the
 # build directory holding sfx/), X_CLOSE_WINDOW (sends WM_DELETE_WINDOW), E2E_LIB (this file).
+# E2E_SCREEN (optional): the size of the Xvfb screen, WIDTHxHEIGHT (1024x768).
 # E2E_DEADLINE (optional): the seconds every wait for the game allows by default (60).
 # E2E_KEEP_FAILED (optional): a directory where a failing script leaves its screenshots and the
 # game's output (in <script>.<pid>/), which are otherwise removed with the run directory.
@@ -11,8 +12,10 @@
 #
 # Functions (each prints "FAIL: ..." and ends the script with status 1 when it cannot do its job;
 # e2e_cleanup runs on exit whatever happens):
-#   e2e_start_x                 start Xvfb on a display it picks free (1024x768x24) and export
-#                               DISPLAY
+#   e2e_start_x                 start Xvfb on a display it picks free ($E2E_SCREEN, 24 bits) and
+#                               export DISPLAY
+#   e2e_stop_x                  end the window manager and Xvfb that e2e_start_wm and e2e_start_x
+#                               started, so that a script can start another screen
 #   e2e_make_run_dir            make a temporary run directory holding sfx/, a private HOME and
 #                               shots/ for the helpers' screenshots, and cd into it
 #                               ($E2E_RUN_DIR, $E2E_HOME, $E2E_SHOTS); a test may put a
@@ -43,6 +46,7 @@
 #   e2e_wait_message_gone       wait until the sortie's message has left the middle of the view
 #   e2e_menu_in / e2e_play_in / e2e_no_message_in / e2e_frame_in FILE   checks of a screenshot
 #                               for e2e_shot_shows: a menu, the game in play, no message, a frame
+#                               (at any window size, and in full screen)
 #   e2e_on_score_table          true while the window shows a high-score table (its dark blue)
 #   e2e_win_to_score_table      from the title: play, win at once with the rescue debug key (hold
 #                               D, type R until the people counters change; the game scores 0 as
@@ -52,6 +56,9 @@
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
 #   e2e_pixel FILE.png X Y      print "R,G,B" (0-255) of one pixel of a screenshot
+#   e2e_view_rect FILE.png WxH+X+Y   print a rectangle of the game's 640x480 view as pixels of
+#                               the screenshot FILE of the game's picture: the picture fills the
+#                               shot in a window, and sits scaled and centred in a full screen
 #   e2e_count_colours FILE.png WxH+X+Y R,G,B...   print how many pixels of the rectangle have
 #                               one of the colours (white cannot be one of them)
 #   e2e_count_colour FILE.png WxH+X+Y R,G,B   print how many pixels of the rectangle have
@@ -106,6 +113,7 @@ set -u
 # Every wait for the game ends at a deadline this long unless told otherwise: generous, as a
 # machine busy with other work may run the game at a fraction of its speed.
 E2E_DEADLINE=${E2E_DEADLINE:-60}
+E2E_SCREEN=${E2E_SCREEN:-1024x768}
 
 E2E_XVFB_PID=""
 E2E_WM_PID=""
@@ -155,17 +163,9 @@ e2e_cleanup()
         sleep 0.2
         kill -9 "$E2E_PID" 2>/dev/null
     fi
-    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
-        kill "$E2E_WM_PID" 2>/dev/null
-        wait "$E2E_WM_PID" 2>/dev/null
-    fi
-    if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
-        kill "$E2E_XVFB_PID" 2>/dev/null
-        wait "$E2E_XVFB_PID" 2>/dev/null
-    fi
+    e2e_stop_x
     cd /
     [ -n "$E2E_RUN_DIR" ] && rm -rf "$E2E_RUN_DIR"
-    [ -n "$E2E_WM_HOME" ] && rm -rf "$E2E_WM_HOME"
     return 0
 }
 trap e2e_cleanup EXIT
@@ -191,7 +191,7 @@ e2e_start_x()
     # as they could when each looked for a free number and then started a server on it.
     local number_file
     number_file=$(mktemp "${TMPDIR:-/tmp}/vorplex_display.XXXXXX") || e2e_fail "mktemp failed"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     E2E_XVFB_PID=$!
     local number="" tries
     for tries in $(seq $((E2E_DEADLINE * 10))); do
@@ -205,6 +205,22 @@ e2e_start_x()
     [ -n "$number" ] || e2e_fail "Xvfb did not start"
     export DISPLAY=":$number"
     xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb on $DISPLAY does not answer"
+}
+
+e2e_stop_x()
+{
+    if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        kill "$E2E_WM_PID" 2>/dev/null
+        wait "$E2E_WM_PID" 2>/dev/null
+    fi
+    if [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    E2E_WM_PID=""
+    E2E_XVFB_PID=""
+    [ -n "$E2E_WM_HOME" ] && rm -rf "$E2E_WM_HOME"
+    E2E_WM_HOME=""
 }
 
 e2e_make_run_dir()
@@ -263,9 +279,9 @@ e2e_launch()
 e2e_wait_window()
 {
     local seconds=${1:-$E2E_DEADLINE}
-    # The library sets no _NET_WM_PID, so the window is found by its title, the program's name;
+    # The library sets no _NET_WM_PID, so the window is found by its title, the game's name;
     # the X server is private to this script, so no other window can match.
-    E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^vorplex$' 2>/dev/null |
+    E2E_WIN=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^Vorplex$' 2>/dev/null |
         head -n 1)
     [ -n "$E2E_WIN" ] || e2e_fail "no game window within $seconds s"
     # Keys typed through XTEST go to the focused window.
@@ -307,7 +323,7 @@ E2E_HUD_WHITE="255,255,255"  # the score at the top left of the game
 e2e_menu_in()
 {
     local n
-    n=$(e2e_count_colours "$1" 640x480+0+0 "$E2E_MENU_ITEM")
+    n=$(e2e_count_colours "$1" "$(e2e_view_rect "$1" 640x480+0+0)" "$E2E_MENU_ITEM")
     [ "$n" -ge 100 ] || { E2E_WHY="$n pixels of menu lines"; return 1; }
 }
 
@@ -316,8 +332,8 @@ e2e_menu_in()
 e2e_play_in()
 {
     local score menu
-    score=$(e2e_count_colour "$1" 120x34+20+0 "$E2E_HUD_WHITE")
-    menu=$(e2e_count_colours "$1" 640x480+0+0 "$E2E_MENU_ITEM")
+    score=$(e2e_count_colour "$1" "$(e2e_view_rect "$1" 120x34+20+0)" "$E2E_HUD_WHITE")
+    menu=$(e2e_count_colours "$1" "$(e2e_view_rect "$1" 640x480+0+0)" "$E2E_MENU_ITEM")
     [ "$score" -ge 8 ] && [ "$menu" -lt 50 ] ||
         { E2E_WHY="$score pixels of the score, $menu of menu lines"; return 1; }
 }
@@ -326,7 +342,7 @@ e2e_play_in()
 e2e_no_message_in()
 {
     local n
-    n=$(e2e_count_colour "$1" 400x200+120+140 "$E2E_HUD_WHITE")
+    n=$(e2e_count_colour "$1" "$(e2e_view_rect "$1" 400x200+120+140)" "$E2E_HUD_WHITE")
     [ "$n" -eq 0 ] || { E2E_WHY="$n white pixels of a message"; return 1; }
 }
 
@@ -397,6 +413,19 @@ e2e_pixel()
 {
     convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)],%[fx:round(255*p{$2,$3}.b)]" info: \
         || e2e_fail "cannot read pixel $2,$3 of $1"
+}
+
+e2e_view_rect()
+{
+    local size
+    size=$(convert "$1" -format '%w %h' info:) || e2e_fail "cannot read $1"
+    # The view's proportions kept, as the game scales its picture: the height sets the scale on
+    # a screen wider than 4:3, the width on a narrower one.
+    echo "$size $2" | awk '{
+        w = $1; h = $2; split($3, r, /[x+]/)
+        if (w * 480 < h * 640) { pw = w; ph = int(w * 480 / 640) } else { ph = h; pw = int(h * 640 / 480) }
+        x0 = int((w - pw) / 2); y0 = int((h - ph) / 2); sx = pw / 640; sy = ph / 480
+        printf "%dx%d+%d+%d\n", r[1] * sx, r[2] * sy, x0 + r[3] * sx, y0 + r[4] * sy }'
 }
 
 e2e_count_colours()
@@ -633,11 +662,12 @@ e2e_window_shown() { [ -n "$E2E_WIN" ] && xwininfo -id "$E2E_WIN" 2>/dev/null | 
 E2E_FPS="64,255,128"              # the frame counter's colour
 E2E_FPS_AREA="160x26+240+450"     # around the counter, at the bottom of the 640x480 view
 
-# Prints "shown" or "hidden": whether the frame counter is on the screenshot FILE.
+# Prints "shown" or "hidden": whether the frame counter is on the screenshot FILE of the game's
+# picture, in a window or full screen.
 e2e_counter_in()
 {
     local n
-    n=$(e2e_count_colours "$1" "$E2E_FPS_AREA" "$E2E_FPS")
+    n=$(e2e_count_colours "$1" "$(e2e_view_rect "$1" "$E2E_FPS_AREA")" "$E2E_FPS")
     [ "$n" -ge 20 ] && echo shown || echo hidden
 }
 

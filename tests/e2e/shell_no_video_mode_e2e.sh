@@ -46,13 +46,14 @@ e2e_wait_exit
 [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS with the player's files, expected 255 (-1)"
 e2e_expect_player_files_kept "no video mode at start-up"
 
-# 1280 x 1024 refused: the fall-back is the default window, and that is what is saved.
+# 800 x 600 refused (a size that fits the screen, so that it is the one asked for): the
+# fall-back is the default window, and that is what is saved.
 next_run
-echo "size = 6" >vorplex.cfg
-launch_with VORPLEX_FAULT_GFX_WIDTH=1280
+echo "size = 3" >vorplex.cfg
+launch_with VORPLEX_FAULT_GFX_WIDTH=800
 e2e_wait_window
 e2e_message_shown 1 && e2e_fail "a message although the fall-back mode was set"
-e2e_expect_window_size 640x480 "the fall-back from a refused 1280x1024"
+e2e_expect_window_size 640x480 "the fall-back from a refused 800x600"
 e2e_expect_frame
 e2e_close_and_expect_exit_0
 [ "$(e2e_config_value size)" = 2 ] || e2e_fail "size saved as $(e2e_config_value size) after the fall-back, expected 2"

@@ -50,6 +50,92 @@ TEST(VideoMode, SettingsPickSizeDepthAndDriver)
     }
 }
 
+TEST(VideoPicture, ViewScaledToTheScreenAndCentred)
+{
+    struct Case {
+        int screen_w, screen_h;
+        PictureRect picture;
+    };
+    const Case kCases[] = {
+        // Wider than 4:3: the height sets the scale, black bars left and right.
+        {.screen_w = 1366, .screen_h = 768, .picture = {.x = 171, .y = 0, .width = 1024, .height = 768}},
+        {.screen_w = 1920, .screen_h = 1080, .picture = {.x = 240, .y = 0, .width = 1440, .height = 1080}},
+        {.screen_w = 2560, .screen_h = 1440, .picture = {.x = 320, .y = 0, .width = 1920, .height = 1440}},
+        {.screen_w = 3840, .screen_h = 2160, .picture = {.x = 480, .y = 0, .width = 2880, .height = 2160}},
+        // Exactly 4:3: all of it.
+        {.screen_w = 640, .screen_h = 480, .picture = {.x = 0, .y = 0, .width = 640, .height = 480}},
+        // Narrower than 4:3: the width sets the scale, bars above and below.
+        {.screen_w = 1280, .screen_h = 1024, .picture = {.x = 0, .y = 32, .width = 1280, .height = 960}},
+        {.screen_w = 1080, .screen_h = 1920, .picture = {.x = 0, .y = 555, .width = 1080, .height = 810}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.screen_w << "x" << c.screen_h);
+        const PictureRect p = video_picture_in(c.screen_w, c.screen_h);
+        EXPECT_EQ(p.x, c.picture.x);
+        EXPECT_EQ(p.y, c.picture.y);
+        EXPECT_EQ(p.width, c.picture.width);
+        EXPECT_EQ(p.height, c.picture.height);
+    }
+}
+
+TEST(VideoWindowFit, LargestListedSizeThatFitsTheArea)
+{
+    struct Case {
+        const char* what;
+        int size, area_w, area_h;
+        int fitted;
+    };
+    const Case kCases[] = {
+        {.what = "1024x768 over a 1366x768 screen's panel", .size = 4, .area_w = 1366, .area_h = 738, .fitted = 3},
+        {.what = "exactly the area", .size = 4, .area_w = 1366, .area_h = 768, .fitted = 4},
+        {.what = "1280x1024 on 1366x768", .size = 6, .area_w = 1366, .area_h = 768, .fitted = 4},
+        {.what = "1152x864 one pixel short", .size = 5, .area_w = 1151, .area_h = 1000, .fitted = 4},
+        {.what = "the width alone too small", .size = 3, .area_w = 700, .area_h = 1000, .fitted = 2},
+        {.what = "a size that fits is kept", .size = 1, .area_w = 1920, .area_h = 1080, .fitted = 1},
+        {.what = "the banner fits a wide strip", .size = 7, .area_w = 800, .area_h = 600, .fitted = 7},
+        {.what = "nothing fits: the smallest", .size = 2, .area_w = 300, .area_h = 200, .fitted = 0},
+        {.what = "an unknown size fits as 640x480", .size = 9, .area_w = 800, .area_h = 600, .fitted = 9},
+        {.what = "an unknown size too large", .size = 9, .area_w = 639, .area_h = 600, .fitted = 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(video_size_that_fits(c.size, c.area_w, c.area_h), c.fitted);
+    }
+}
+
+TEST(VideoModeOnDesktop, FullScreenAtTheScreensSizeAndWindowsWithinTheWorkArea)
+{
+    struct Case {
+        const char* what;
+        int windowed, size;
+        Desktop desktop;
+        int width, height;
+    };
+    constexpr Desktop kLaptop = {.bits = 24, .width = 1366, .height = 768, .area_width = 1366, .area_height = 738};
+    constexpr Desktop kScreenOnly = {.bits = 24, .width = 1366, .height = 768, .area_width = 0, .area_height = 0};
+    constexpr Desktop kUnknown = {.bits = 24, .width = 0, .height = 0, .area_width = 0, .area_height = 0};
+    const Case kCases[] = {
+        {.what = "full screen: the screen's own size, whatever the size setting", .windowed = 0, .size = 0,
+         .desktop = kLaptop, .width = 1366, .height = 768},
+        {.what = "full screen on an unknown screen: the size setting's", .windowed = 0, .size = 3,
+         .desktop = kUnknown, .width = 800, .height = 600},
+        {.what = "a window too tall for the work area", .windowed = kTrue, .size = 4, .desktop = kLaptop,
+         .width = 800, .height = 600},
+        {.what = "no work area: the screen bounds the window", .windowed = kTrue, .size = 6,
+         .desktop = kScreenOnly, .width = 1024, .height = 768},
+        {.what = "nothing known: the size setting's", .windowed = kTrue, .size = 6, .desktop = kUnknown,
+         .width = 1280, .height = 1024},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const VideoMode m = video_mode_on(c.windowed, c.size, 2, c.desktop);
+        EXPECT_EQ(m.card, c.windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT);
+        EXPECT_EQ(m.width, c.width);
+        EXPECT_EQ(m.height, c.height);
+        EXPECT_EQ(m.bits, 32);
+    }
+}
+
 // Without a display no mode can be set, which exercises the fall-back and the failure.
 class VideoFailure : public ::testing::Test {
 protected:
