@@ -487,6 +487,42 @@ TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
     destroy_bitmap(bitmap);
 }
 
+// A small polygon near x = 8192 pixels, where the library's fixed point for an edge wraps
+// around: polygon() paints whole rows of the bitmap for it, the screen's filler nothing, as
+// for every polygon wholly beyond an edge.
+TEST_F(PenTest, FillerPaintsNoWrappedRowsOfAFarPolygon)
+{
+    test_allegro_start();
+    set_color_depth(32);
+    BITMAP* bitmap = create_bitmap(64, 16);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP* saved_buffer = draw_buffer;
+    draw_buffer = bitmap;
+    const int white = makecol(255, 255, 255);
+    const int points[] = {8190, 4, 8195, 4, 8192, 8};
+    auto filled_rows = [&] {
+        int rows = 0;
+        for (int y = 0; y < 16; ++y)
+            rows += getpixel(bitmap, 0, y) == white ? 1 : 0;
+        return rows;
+    };
+
+    clear_to_color(bitmap, 0);
+    polygon(bitmap, 3, points, white);
+    EXPECT_GT(filled_rows(), 0);   // the library's wrapped rows
+
+    PolyBuffer poly{};
+    poly.count = 3;
+    for (int i = 0; i < 3; ++i)
+        poly.points[i] = PolyPoint{static_cast<double>(points[2 * i]), static_cast<double>(points[2 * i + 1])};
+    clear_to_color(bitmap, 0);
+    pen_allegro_filler(poly, white);
+    EXPECT_EQ(filled_rows(), 0);
+
+    draw_buffer = saved_buffer;
+    destroy_bitmap(bitmap);
+}
+
 // The screen's filler, which rounds the vertices and leaves out a polygon off the bitmap by
 // its extent, fills just what polygon() fills with the rounded vertices: slivers that come
 // nearer to each edge by fractions of a pixel, some just touching it, and polygons with a
