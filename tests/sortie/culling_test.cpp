@@ -28,6 +28,7 @@
 #include "shell/shell.h"
 #include "sortie/camera.h"
 #include "sortie/palette.h"
+#include "sortie/rules.h"
 #include "support/scenario.h"
 #include "world/entity.h"
 #include "world/world.h"
@@ -62,9 +63,17 @@ struct Log {
 };
 
 Log logged;
+int kept_colour = -1;   // when set, the log keeps only polygons of this colour
 
 void logging_filler(const PolyBuffer& poly, int colour)
 {
+    // What lies a world away is what a subject put out of its way.
+    constexpr double kFar = 1e5;
+    for (unsigned i = 0; i < poly.count; ++i)
+        if (std::fabs(poly.points[i].x) > kFar)
+            return;
+    if (kept_colour >= 0 && colour != kept_colour)
+        return;
     logged.polys.push_back(poly);
     logged.colours.push_back(colour);
     for (unsigned i = 0; i < poly.count; ++i) {
@@ -195,6 +204,7 @@ const EntitySubject kEntities[] = {
 // furthest across: its first puff's radius and every puff's beyond it. The other clouds are
 // put out of every row.
 Cloud saved_clouds[kCloudCount];
+Hill saved_hills[kHillCount];
 
 void cloud_draw(double u, double v, double)
 {
@@ -210,6 +220,19 @@ void cloud_draw(double u, double v, double)
               .turn = {0.0, 10.0, 20.0, 30.0, 40.0},
               .spin = {}};
     clouds_draw_row(CLOUD_ROW_FAR, 1.0);
+}
+
+// The first hill of the middle or the near row, as the backdrop draws it (the layer's factor
+// and pen scale): only the row's colour is kept and the row's other hills are put a world
+// away. u is its distance from the start of the world, v the view y of its foot.
+void hill_draw(int first, int colour, double u, double v)
+{
+    hills[first] = Hill{.spacing = u, .lift = 0.0, .points = {{25.0, 9.0}, {55.0, 20.0}, {90.0, 11.0}, {120.0, 0.0}}};
+    hills[first].lift = v - band_top - (first == 0 ? 375.0 : 382.0);   // the row's ground line
+    hills[first + 1].spacing = 1e8;
+    kept_colour = palette[colour];
+    backdrop_draw();
+    kept_colour = -1;
 }
 
 void hangar_subject_draw(double u, double, double)
@@ -294,6 +317,12 @@ std::vector<Subject> every_subject()
                             return e;
                         }});
     subjects.push_back({"cloud", cloud_draw, false, false, false, nullptr});
+    subjects.push_back(
+        {"middle hill", [](double u, double v, double) { hill_draw(0, kPaletteMiddleHill, u, v); }, false, false, false,
+         nullptr});
+    subjects.push_back({"near hill",
+                        [](double u, double v, double) { hill_draw(kMiddleHills, kPaletteNearHill, u, v); },
+                        false, false, false, nullptr});
     subjects.push_back({"jet", jet_subject_draw, true, false, true, nullptr});
     subjects.push_back({"tank", tank_subject_draw, true, true, true, nullptr});
     subjects.push_back({"gun site",
@@ -333,7 +362,9 @@ protected:
     void SetUp() override
     {
         scenario_start();
+        game_reset();
         std::copy(std::begin(clouds), std::end(clouds), saved_clouds);
+        std::copy(std::begin(hills), std::end(hills), saved_hills);
         saved_hangar_x = chopper.hangar_x;
         saved_prison_count = prison_count;
         std::copy(std::begin(prisons), std::end(prisons), saved_prisons);
@@ -343,6 +374,7 @@ protected:
     void TearDown() override
     {
         std::copy(std::begin(saved_clouds), std::end(saved_clouds), clouds);
+        std::copy(std::begin(saved_hills), std::end(saved_hills), hills);
         chopper.hangar_x = saved_hangar_x;
         prison_count = saved_prison_count;
         std::copy(std::begin(saved_prisons), std::end(saved_prisons), prisons);
