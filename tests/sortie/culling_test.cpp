@@ -22,6 +22,7 @@
 #include "gfx/pen.h"
 #include "gfx/view.h"
 #include "landscape/backdrop.h"
+#include "landscape/home_base.h"
 #include "people/people.h"
 #include "people/person.h"
 #include "people/prisons.h"
@@ -235,6 +236,16 @@ void hill_draw(int first, int colour, double u, double v)
     kept_colour = -1;
 }
 
+// The home base's pad, active, with its running light.
+void home_base_subject_draw(double u, double, double)
+{
+    const HomeBase saved = home_base;
+    home_base.x = scroll_x + u;
+    home_base.state = HOME_BASE_ACTIVE;
+    home_base_draw();
+    home_base = saved;
+}
+
 void hangar_subject_draw(double u, double, double)
 {
     chopper.hangar_x = scroll_x + u;
@@ -344,6 +355,7 @@ std::vector<Subject> every_subject()
                         },
                         false, true, true, nullptr});
     subjects.push_back({"hangar", hangar_subject_draw, false, true, true, nullptr});
+    subjects.push_back({"home base", home_base_subject_draw, false, true, true, nullptr});
     subjects.push_back(
         {"closed prison", [](double u, double, double) { prison_draw(u, 0); }, false, true, true, nullptr});
     subjects.push_back({"opened prison",
