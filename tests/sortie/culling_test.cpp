@@ -124,7 +124,7 @@ struct Subject {
     bool turns;        // drawn at eight headings, else at heading 0 only
     bool on_ground;    // stands on the ground line: only the left and right edges
     bool own_margin;   // leaves itself out by its own margin, which culling does not switch
-    Entity (*make)();  // a pooled object's record, drawn by entity_draw; else nullptr
+    Entity (*make)();  // a pooled object's record, made into subject_entity before a sweep
 };
 
 Entity subject_entity;
@@ -204,8 +204,6 @@ const EntitySubject kEntities[] = {
 // One cloud of the far row, its puffs of every size and hardly lifted, so that it reaches
 // furthest across: its first puff's radius and every puff's beyond it. The other clouds are
 // put out of every row.
-Cloud saved_clouds[kCloudCount];
-Hill saved_hills[kHillCount];
 
 void cloud_draw(double u, double v, double)
 {
@@ -259,7 +257,7 @@ void prison_draw(double u, double opened)
     prisons_draw();
 }
 
-// A gun or SAM site, its turret leaning by an eighth of the heading either way, or its wreck.
+// A gun or SAM site, its turret leaning by half the heading either way, or its wreck.
 Emplacement subject_emplacement;
 
 Emplacement site(const EmplacementKind& kind, int state)
@@ -277,7 +275,7 @@ void emplacement_subject_draw(double u, double, double heading)
     rec.kind->draw(&rec);
 }
 
-// A jet diving or climbing by the heading's eighth, flying right at the headings up to 180
+// A jet pitched by a quarter of the heading's turn from level, flying right at the headings up to 180
 // and left beyond, its afterburner on and a missile under its wing.
 void jet_subject_draw(double u, double v, double heading)
 {
@@ -297,7 +295,7 @@ void jet_subject_draw(double u, double v, double heading)
                  .dying = 0});
 }
 
-// The tank with its launcher arm leaning by the heading's eighth.
+// The tank with its launcher arm leaning by a sixth of the heading either way.
 void tank_subject_draw(double u, double, double heading)
 {
     const Tank saved = tank;
@@ -473,6 +471,8 @@ protected:
     }
 
     std::vector<BITMAP*> bitmaps;
+    Cloud saved_clouds[kCloudCount];
+    Hill saved_hills[kHillCount];
     double saved_hangar_x = 0.0;
     int saved_prison_count = 0;
     Prison saved_prisons[kPrisonMax];
