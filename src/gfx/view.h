@@ -23,6 +23,6 @@ extern bool view_culling;
 bool view_misses(double x, double y, double reach);
 // True when everything within `reach` view units either side of view x `x` lies beyond the
 // left or the right side of the view: how the buildings, installations, the home base, the
-// tank, the jets and the walking people leave themselves out. Not switched off with the culling: what they fill
-// is part of a recorded game's polygon digest.
+// tank, the jets and the walking people leave themselves out. Not switched off with the
+// culling: what they fill is part of a recorded game's polygon digest.
 bool view_beside(double x, double reach);

@@ -180,8 +180,8 @@ int home_base_beam_test(double x)
 void home_base_draw()
 {
     const int t = game_clock;
-    // The running light on a corner of the pad reaches furthest out.
     const double vx = home_base.x - scroll_x;
+    // The running light on a corner of the pad reaches furthest out.
     if (view_beside(vx, kPadHalfWidth + kRunningLightRadius))
         return;
     const double top = band_top + home_base.y;
