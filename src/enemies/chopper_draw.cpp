@@ -16,7 +16,11 @@ constexpr double kBladeLength = 30.0;
 constexpr double kGlintLength = 20.0;
 
 constexpr double kHangarGroundY = 402.0;
-constexpr double kHangarMargin = 55.0;   // half the hangar's width: drawn while any of it shows
+// The hangar's wings stand either side of its x and reach furthest out: it is drawn while
+// any of them shows.
+constexpr double kWingOffset = 32.0;
+constexpr double kWingHalfBase = 30.0;
+constexpr double kHangarReach = kWingOffset + kWingHalfBase;
 
 void colour(int entry) { pen_set_colour(palette[entry]); }
 
@@ -105,21 +109,21 @@ void chopper_draw()
 void hangar_draw()
 {
     const double sx = chopper.hangar_x - scroll_x;
-    if (chopper.hangar_x <= 0.0 || sx < -kHangarMargin || sx > view_w + kHangarMargin)
+    if (chopper.hangar_x <= 0.0 || view_beside(sx, kHangarReach))
         return;
     pen_push();
     pen_move_to(sx, band_top + kHangarGroundY);
     pen_set_heading(0.0);
     // The two wings of the building.
     pen_push();
-    pen_step(-32.0, 0.0);
+    pen_step(-kWingOffset, 0.0);
     colour(kPaletteBuildingLight);
-    draw_box(30.0, 20.0, 15.0);
+    draw_box(kWingHalfBase, 20.0, 15.0);
     pen_pop();
     pen_push();
-    pen_step(32.0, 0.0);
+    pen_step(kWingOffset, 0.0);
     colour(kPaletteStoneDark);
-    draw_box(30.0, 20.0, 15.0);
+    draw_box(kWingHalfBase, 20.0, 15.0);
     pen_pop();
     // The pit under the doors flashes with the sky.
     scene_colour(kPaletteGround);

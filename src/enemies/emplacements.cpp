@@ -222,7 +222,7 @@ void emplacement_draw(const Emplacement* rec, void (*turret_draw)(const Emplacem
                       double half_width, double depth)
 {
     double sx = rec->x - scroll_x;
-    if (sx < -kDrawMargin || sx > view_w + kDrawMargin)
+    if (view_beside(sx, kDrawMargin))
         return;
     pen_move_to(sx, band_top + kGroundPointY);
     pen_set_heading(0.0);

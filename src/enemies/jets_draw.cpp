@@ -99,7 +99,7 @@ void hanging_missile(const Jet& jet, double plain_scale, double jet_scale)
 void jet_draw(const Jet& jet)
 {
     const double sx = jet.x - scroll_x;
-    if (jet.respawn_wait > 0 || sx < -kCullMargin || sx - kCullMargin > view_w)
+    if (jet.respawn_wait > 0 || view_beside(sx, kCullMargin))
         return;
     const double plain_scale = pen_scale();
     const double jet_scale = plain_scale * kJetScale;

@@ -124,7 +124,7 @@ void tank_draw()
     if (!tank.active)
         return;
     double sx = tank.x - scroll_x;
-    if (sx < -kHalfWidth * tank.scale || sx > kHalfWidth * tank.scale + view_w)
+    if (view_beside(sx, kHalfWidth * tank.scale))
         return;
 
     double s0 = pen_scale();

@@ -60,9 +60,14 @@ constexpr Reciprocals kReciprocals = make_reciprocals();
 
 __extension__ typedef unsigned __int128 Wide;  // the product needs up to 76 bits
 
+// `rows` is the count as the library works it out, in an int: a polygon 2^31 rows tall or more
+// wraps it negative, and the library then divides by that. Its one quotient the processor
+// cannot give (INT_MIN / -1, an edge 2^32 - 1 rows tall) wraps as the sums do.
 int divide_by_rows(int n, int rows)
 {
-    if (rows > kReciprocalRows)
+    if (rows == -1)
+        return minus(n);
+    if (rows < 0 || rows > kReciprocalRows)
         return n / rows;
     const uint64_t magnitude = n < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(n)) : static_cast<uint64_t>(n);
     const uint64_t q = static_cast<uint64_t>((static_cast<Wide>(magnitude) * kReciprocals.m[rows]) >> kReciprocalShift);
@@ -77,10 +82,12 @@ void edge_between(Edge* edge, const int* i1, const int* i2)
     edge->bottom = i2[1];
     edge->x = plus(i1[0] << kFixShift, 1 << (kFixShift - 1));
     if (i2[1] != i1[1])
-        edge->dx = divide_by_rows(plus(i2[0], minus(i1[0])) << kFixShift, i2[1] - i1[1]);
+        edge->dx = divide_by_rows(plus(i2[0], minus(i1[0])) << kFixShift, plus(i2[1], minus(i1[1])));
     else
         edge->dx = (plus(i2[0], minus(i1[0])) << kFixShift) << 1;
-    edge->w = std::max(plus(edge->dx < 0 ? minus(edge->dx) : edge->dx, -1), 0);
+    // The library's |dx| - 1 comes out below zero for the one step whose size an int cannot
+    // hold (INT_MIN: 8192 pixels across in one row), which leaves such an edge no width.
+    edge->w = edge->dx == INT_MIN ? 0 : std::max(std::abs(edge->dx) - 1, 0);
     edge->prev = nullptr;
     edge->next = nullptr;
     if (edge->dx < 0)
@@ -225,6 +232,33 @@ struct RowWriter {
     }
 };
 
+// Puts the two edges of a two-edge row back in order of x after a step that crossed them.
+void swap_pair(Edge*& a, Edge*& b, Edge*& active_edges)
+{
+    std::swap(a, b);
+    a->prev = nullptr;
+    a->next = b;
+    b->prev = a;
+    b->next = nullptr;
+    active_edges = a;
+}
+
+// An edge's position `rows` rows further down, where none of the rows is its first or last.
+int edge_x_after(const Edge* edge, uint32_t rows)
+{
+    return plus(edge->x, static_cast<int>(static_cast<uint32_t>(edge->dx) * rows));
+}
+
+// The two edges stepped over `rows` rows at once and put in order of x, as the steps one row
+// at a time leave them (two edges that end level give the same pixels in either order).
+void skip_rows(Edge*& a, Edge*& b, Edge*& active_edges, uint32_t rows)
+{
+    a->x = edge_x_after(a, rows);
+    b->x = edge_x_after(b, rows);
+    if (b->x < a->x)
+        swap_pair(a, b, active_edges);
+}
+
 // The rows crossed by just two edges, a left and a right one, where neither starts or ends
 // and no other edge starts: most rows of the pen's convex shapes. The walk below draws the
 // left edge's pixels, the inside up to the right edge, and the right edge's pixels; they
@@ -242,6 +276,14 @@ int two_edge_rows(RowWriter<Pixel>& out, Edge*& active_edges, const Edge* inacti
     int last_row = std::min({a->bottom - 1, b->bottom - 1, bottom});
     if (inactive_edges)
         last_row = std::min(last_row, inactive_edges->top - 1);
+    // Rows above the clipping rectangle show nothing, so the edges are stepped over them at
+    // once, up to the stretch's last row at most (its step may be an edge's last): a polygon
+    // that reaches far above the bitmap costs no more than its rows on it.
+    const int first_shown = std::min(last_row, out.top);
+    if (c < first_shown) {
+        skip_rows(a, b, active_edges, static_cast<uint32_t>(first_shown) - static_cast<uint32_t>(c));
+        c = first_shown;
+    }
     for (; c <= last_row; c++) {
         const int a_first = a->x >> kFixShift;
         const int a_last = plus(a->x, a->w) >> kFixShift;
@@ -255,14 +297,8 @@ int two_edge_rows(RowWriter<Pixel>& out, Edge*& active_edges, const Edge* inacti
         // Step both edges as the walk does, and keep them in order of x.
         step_edge(a, c);
         step_edge(b, c);
-        if (b->x < a->x) {
-            std::swap(a, b);
-            a->prev = nullptr;
-            a->next = b;
-            b->prev = a;
-            b->next = nullptr;
-            active_edges = a;
-        }
+        if (b->x < a->x)
+            swap_pair(a, b, active_edges);
     }
     return c;
 }

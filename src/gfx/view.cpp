@@ -39,3 +39,13 @@ bool view_misses(double x, double y, double reach)
     const double py = y * pen.out_y;
     return px + rx < 0.0 || py + ry < 0.0 || px - rx > draw_buffer->w || py - ry > draw_buffer->h;
 }
+
+bool view_beside(double x, double reach)
+{
+    // A vertex is rounded to whole pixels by adding a half and cutting off the fraction,
+    // which brings one up to a pixel and a half left of the view onto its first column: two
+    // pixels more either side keep such a figure.
+    constexpr double kRoundingPixels = 2.0;
+    const double r = reach + kRoundingPixels / pen.out_x;
+    return x + r < 0.0 || x - r > view_w;
+}

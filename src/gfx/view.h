@@ -21,3 +21,8 @@ extern bool view_culling;
 // around view point (x, y) lies wholly beyond one edge of draw_buffer, far enough that the
 // screen's filler would leave out every polygon of it. False without a draw buffer.
 bool view_misses(double x, double y, double reach);
+// True when everything within `reach` view units either side of view x `x` lies beyond the
+// left or the right side of the view: how the buildings, installations, the home base, the
+// tank, the jets and the walking people leave themselves out. Not switched off with the
+// culling: what they fill is part of a recorded game's polygon digest.
+bool view_beside(double x, double reach);

@@ -181,7 +181,8 @@ void home_base_draw()
 {
     const int t = game_clock;
     const double vx = home_base.x - scroll_x;
-    if (vx < -kPadHalfWidth || vx > view_w + kPadHalfWidth)
+    // The running light on a corner of the pad reaches furthest out.
+    if (view_beside(vx, kPadHalfWidth + kRunningLightRadius))
         return;
     const double top = band_top + home_base.y;
     pad_shape(vx, top, 1.0, palette[kPaletteBlack]);

@@ -20,7 +20,7 @@ constexpr Rgb8 kFace = {64, 0, 64};
 constexpr Rgb8 kGlint = {255, 255, 255};
 
 // The walking figure's parts, in world units at the pen's step scale.
-constexpr double kCullMargin = 3.0;    // a walker this far outside the view is not drawn
+constexpr double kWalkReach = 5.0;     // the head, one forward of the body and 4 across
 constexpr double kHipHeight = 5.0;
 constexpr double kLimbLength = 5.0;
 constexpr double kLegHalfBase = 1.5;
@@ -106,7 +106,7 @@ void standing_figure(double screen_x, double y, const HeadShape& shape, double p
 
 void person_draw_walking(Entity* e, double screen_x, double y)
 {
-    if (screen_x + kCullMargin < 0 || screen_x - kCullMargin > view_w)
+    if (view_beside(screen_x, kWalkReach))
         return;
     const double a = kSwingPerUnit * std::fmod(e->x, kPersonStride) - kSwingBack;
     pen_at_feet(screen_x, y);

@@ -182,7 +182,7 @@ void prisons_draw()
     for (int i = 0; i < prison_count; ++i) {
         const Prison& p = prisons[i];
         double sx = p.x - scroll_x;
-        if (sx + kCullMargin < 0 || sx - kCullMargin > view_w)
+        if (view_beside(sx, kCullMargin))
             continue;
         pen_move_to(sx, band_top + kGroundY);
         pen_set_heading(0);

@@ -747,7 +747,7 @@ TEST_F(ChopperDraw, BackBladeSwapsSidesEveryHalfTurn)
     }
 }
 
-TEST_F(ChopperDraw, HangarFlashesWithTheSkyAndIsCulledBeyondFiftyFive)
+TEST_F(ChopperDraw, HangarFlashesWithTheSkyAndIsCulledBeyondItsWingTips)
 {
     chopper.hangar_x = 1400;
     flash_timer = 0;
@@ -774,8 +774,10 @@ TEST_F(ChopperDraw, HangarFlashesWithTheSkyAndIsCulledBeyondFiftyFive)
         double hangar_x;
         bool drawn;
     };
-    for (const Case& c : {Case{1000 - 55, true}, Case{1000 - 55.5, false}, Case{1000 + 640 + 55, true},
-                          Case{1000 + 640 + 55.5, false}, Case{0, false}, Case{-1, false}}) {
+    // The wing tips reach 62 either side, and two pixels more (two units here) count for the
+    // rounding of a vertex onto the view's first column.
+    for (const Case& c : {Case{1000 - 64, true}, Case{1000 - 64.5, false}, Case{1000 + 640 + 64, true},
+                          Case{1000 + 640 + 64.5, false}, Case{0, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.hangar_x);
         recording_filler_clear();
         chopper.hangar_x = c.hangar_x;

@@ -494,14 +494,15 @@ TEST_F(EmplacementGame, RisingArmedAndWreckedInstallationsAreDrawn)
         }
     }
 
-    // More than 50 outside the view, nothing is drawn.
+    // More than 50 outside the view, and two pixels (two units here) for the rounding of a
+    // vertex onto the view's first column, nothing is drawn.
     recording_pen_start();
     clear();
     make_armed(gun_kind, 2000);
-    scroll_x = 2050.5;
+    scroll_x = 2052.5;
     emplacements_draw();
     EXPECT_EQ(recorded_poly_count(), 0);
-    scroll_x = 2050;
+    scroll_x = 2052;
     emplacements_draw();
     EXPECT_GT(recorded_poly_count(), 0);
 }

@@ -838,9 +838,10 @@ TEST_F(JetDraw, NotDrawnWhileWaitingOrOutOfView)
         int respawn_wait;
         bool drawn;
     };
+    // 100 either side of the view, and two pixels (two units here) for the rounding.
     const Case cases[] = {
-        {1000 - 100, 0, true}, {1000 - 100.5, 0, false}, {1000 + 640 + 100, 0, true},
-        {1000 + 640 + 100.5, 0, false}, {1320, 1, false},
+        {1000 - 102, 0, true}, {1000 - 102.5, 0, false}, {1000 + 640 + 102, 0, true},
+        {1000 + 640 + 102.5, 0, false}, {1320, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);

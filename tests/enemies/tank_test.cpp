@@ -483,12 +483,13 @@ TEST_F(TankGame, TheTankIsDrawnFromLauncherToBodyAndWithoutItsLauncherWhileDying
         EXPECT_NEAR(cx, 300, 1e-3);
     }
 
-    // Off the view by more than 65 x 1.25 it draws nothing.
+    // Off the view by more than 65 x 1.25, and two pixels (two units here) for the rounding,
+    // it draws nothing.
     recording_pen_start();
-    scroll_x = 2000 + 81.25 + 0.5;
+    scroll_x = 2000 + 83.25 + 0.5;
     tank_draw();
     EXPECT_EQ(recorded_poly_count(), 0);
-    scroll_x = 2000 + 81.25;
+    scroll_x = 2000 + 83.25;
     tank_draw();
     EXPECT_GT(recorded_poly_count(), 0);
 }

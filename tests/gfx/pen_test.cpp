@@ -11,6 +11,7 @@
 
 #include "gfx/degrees.h"
 #include "gfx/pen.h"
+#include "gfx/polygon_fill.h"
 #include "shell/shell.h"
 #include "support/allegro_start.h"
 #include "support/recording_filler.h"
@@ -442,7 +443,8 @@ TEST_F(PenTest, StepsAtManyHeadingsInAnyOrderLandWhereTheirOwnHeadingSays)
 
 // A polygon called wholly off a bitmap must fill nothing on it: each case puts a small
 // triangle at an offset beyond one edge of a 16 x 16 bitmap and compares the answer with
-// what polygon() really fills.
+// what polygon() really fills. Within two pixels of the bitmap a polygon always goes to the
+// fill: the culling's spare pixels are counted from that.
 TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
 {
     test_allegro_start();
@@ -475,8 +477,8 @@ TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
                 EXPECT_FALSE(filled) << e.name << " offset " << offset;
                 off_cases += 1;
             }
-            if (offset <= 0) {
-                EXPECT_FALSE(off) << e.name << " offset " << offset << " touches the bitmap";
+            if (offset <= 2) {
+                EXPECT_FALSE(off) << e.name << " offset " << offset << " lies within two pixels of the bitmap";
             }
         }
     }
@@ -485,11 +487,46 @@ TEST_F(PenTest, PolygonsCalledOffTheBitmapFillNothingOnIt)
     destroy_bitmap(bitmap);
 }
 
+// A small polygon near x = 8192 pixels, where the library's fixed point for an edge wraps
+// around: polygon() paints whole rows of the bitmap for it, the screen's filler nothing, as
+// for every polygon wholly beyond an edge.
+TEST_F(PenTest, FillerPaintsNoWrappedRowsOfAFarPolygon)
+{
+    test_allegro_start();
+    set_color_depth(32);
+    BITMAP* bitmap = create_bitmap(64, 16);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP* saved_buffer = draw_buffer;
+    draw_buffer = bitmap;
+    const int white = makecol(255, 255, 255);
+    const int points[] = {8190, 4, 8195, 4, 8192, 8};
+    auto filled_rows = [&] {
+        int rows = 0;
+        for (int y = 0; y < 16; ++y)
+            rows += getpixel(bitmap, 0, y) == white ? 1 : 0;
+        return rows;
+    };
+
+    clear_to_color(bitmap, 0);
+    polygon(bitmap, 3, points, white);
+    EXPECT_GT(filled_rows(), 0);   // the library's wrapped rows
+
+    PolyBuffer poly{};
+    poly.count = 3;
+    for (int i = 0; i < 3; ++i)
+        poly.points[i] = PolyPoint{static_cast<double>(points[2 * i]), static_cast<double>(points[2 * i + 1])};
+    clear_to_color(bitmap, 0);
+    pen_allegro_filler(poly, white);
+    EXPECT_EQ(filled_rows(), 0);
+
+    draw_buffer = saved_buffer;
+    destroy_bitmap(bitmap);
+}
+
 // The screen's filler, which rounds the vertices and leaves out a polygon off the bitmap by
 // its extent, fills just what polygon() fills with the rounded vertices: slivers that come
 // nearer to each edge by fractions of a pixel, some just touching it, and polygons with a
-// vertex beyond an int's range or not a number, whose rounded vertex the library still meets
-// (only across: such a row would have the library walk two billion rows).
+// vertex beyond an int's range or not a number, whose rounded vertex the library still meets.
 TEST_F(PenTest, FillerFillsWhatTheLibraryFillsWithTheRoundedVertices)
 {
     test_allegro_start();
@@ -513,6 +550,8 @@ TEST_F(PenTest, FillerFillsWhatTheLibraryFillsWithTheRoundedVertices)
     cases.push_back({{2, 2}, {-3e9, 5}, {2, 9}});
     cases.push_back({{2, 2}, {std::nan(""), 5}, {9, 9}});
     cases.push_back({{20, 2}, {std::nan(""), 5}, {20, 9}});
+    cases.push_back({{2, 2}, {5, 3e9}, {9, 9}});
+    cases.push_back({{2, 2}, {5, -3e9}, {9, 9}});
     cases.push_back({{std::nan(""), 2}, {20, 5}, {20, 9}});
 
     int filled_cases = 0;
@@ -527,7 +566,11 @@ TEST_F(PenTest, FillerFillsWhatTheLibraryFillsWithTheRoundedVertices)
         clear_to_color(mine, 0);
         clear_to_color(theirs, 0);
         pen_allegro_filler(poly, white);
-        polygon(theirs, static_cast<int>(c.size()), rounded.data(), white);
+        // A vertex beyond an int's range in y rounds to the lowest row, from which the library
+        // would walk two billion rows one at a time; the game's fill, which gives the library's
+        // pixels (see polygon_fill_test), steps over those above the bitmap at once.
+        const bool tall = std::any_of(c.begin(), c.end(), [](const PolyPoint& p) { return std::fabs(p.y) > 1e9; });
+        (tall ? polygon_fill : polygon)(theirs, static_cast<int>(c.size()), rounded.data(), white);
         bool filled = false;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x)
@@ -640,6 +683,50 @@ TEST_F(PenTest, QuickSineAndCosineKeepCloseToTheLibrarys)
     double s = 0.0, c = 0.0;
     for (double beyond : {16.0, -16.0, 1e9, std::nan("")})
         EXPECT_FALSE(pen_quick_sin_cos(beyond, &s, &c)) << beyond;
+}
+
+// thousandths() as the pen rounds a coordinate: half away from zero.
+int32_t thousandths_of(double v)
+{
+    const double scaled = v * 1000.0;
+    return static_cast<int32_t>(scaled + std::copysign(0.5, scaled));
+}
+
+// An n-gon's vertex whose coordinate lies closer to a thousandth's rounding boundary than the
+// quick sine's error: the quick sine and the library's round it to neighbouring thousandths,
+// and the n-gon must give the walk's, the library's.
+TEST_F(PenTest, NgonVertexAtARoundingBoundaryTakesTheLibrarysSine)
+{
+    // A heading whose quick sine differs from the library's in its last bits; the first vertex
+    // lies at the heading less 90 degrees, as the n-gon turns it.
+    double heading = 90.0, quick = 0.0, exact = 0.0;
+    for (int i = 1; i < 100000 && quick == exact; ++i) {
+        heading = 90.0 + i * 0.001;
+        const double radians = (heading + -90.0) * kDegToRad;
+        double cosine = 0.0;
+        ASSERT_TRUE(pen_quick_sin_cos(radians, &quick, &cosine));
+        exact = std::sin(radians);
+    }
+    ASSERT_NE(quick, exact);
+    // A centre that puts the boundary between the two: x + sine close to 0.0005.
+    double x = 0.0005 - exact;
+    for (int i = 0; i < 64 && thousandths_of(x + exact) == thousandths_of(x + quick); ++i)
+        x = std::nextafter(x, exact < quick ? -1.0 : 1.0);
+    ASSERT_NE(thousandths_of(x + exact), thousandths_of(x + quick)) << "no centre found at the boundary";
+
+    PenSnapshot want;
+    PenSnapshot got;
+    for (int way = 0; way < 2; ++way) {
+        recording_pen_start();
+        pen.stack[0] = PenState{.x = x, .y = 100.0, .heading = heading};
+        way == 0 ? ngon_walked(1.0, 360.0, 4) : draw_ngon(1.0, 4);
+        (way == 0 ? want : got) = snapshot();
+    }
+    ASSERT_EQ(got.polys.size(), 1u);
+    ASSERT_EQ(want.polys.size(), 1u);
+    EXPECT_EQ(want.polys[0].poly.points[0].x, thousandths_of(x + exact) * 0.001);
+    EXPECT_EQ(got.polys[0].poly.points[0].x, want.polys[0].poly.points[0].x);
+    EXPECT_EQ(std::memcmp(&got.polys[0].poly, &want.polys[0].poly, sizeof(PolyBuffer)), 0);
 }
 
 // The box written out as the pen's walk: the base from left to right, then the top back.

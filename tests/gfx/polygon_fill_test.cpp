@@ -3,6 +3,7 @@
 // where the fill hands the polygon to the library.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -49,6 +50,15 @@ const Shape kShapes[] = {
     // and wrap to far left, while the inside up to it still covers the bitmap.
     {"right edge wrapping", {5, 5, 8000, 0, 8400, 40, 5, 40}},
     {"right edge wrapping, steeper", {3, 2, 8100, 1, 8300, 45, 3, 45}},
+    // An edge 8192 pixels across in one row: its step is exactly the lowest int, and the
+    // library leaves it no width of its own.
+    {"8192 across in one row, leftwards", {24, 7, -8168, 6, 49, 3}},
+    {"8192 across in one row, rightwards", {8203, 11, 11, 10, 66, 9, -1, 3}},
+    // An edge 2^31 rows tall, whose row count wraps negative in an int, as the library's does.
+    {"taller than an int counts", {10, -1, 30, INT_MAX, 5, 20}},
+    // Tops a million rows above the bitmap, over which the edges are stepped at once.
+    {"top far above", {20, -1000000, 60, 30, 3, 40}},
+    {"wrapping far above", {8000, -1000000, 8400, 20, 7900, 20}},
 };
 
 std::string describe(const std::vector<int>& points)
@@ -167,6 +177,29 @@ TEST_F(PolygonFill, RandomPolygonsGiveTheLibrarysPixels)
         TearDown();
         mine = theirs = nullptr;
     }
+}
+
+// Vertices so far apart that the library's own arithmetic fails: an edge 2^32 - 1 rows tall
+// whose step divides the lowest int by -1 (the library stops the program there), and a
+// polygon from the lowest row down to the bitmap (the library walks two billion rows). The
+// fill finishes both, and fills the rows its edges reach.
+TEST_F(PolygonFill, VerticesBeyondTheLibrarysArithmeticStillFill)
+{
+    make_bitmaps(32);
+    const int white = makecol_depth(32, 255, 255, 255);
+    const int tallest[] = {0, INT_MIN, 8192, INT_MAX, 0, 5};
+    clear_to_color(mine, 0);
+    polygon_fill(mine, 3, tallest, white);
+    for (int y = 0; y < kHeight; ++y)
+        EXPECT_EQ(getpixel(mine, 0, y), white) << "row " << y;
+
+    // Both long edges wrap to no slope at all: the columns 20 and 40 down to row 8.
+    const int from_the_top[] = {20, INT_MIN, 40, INT_MIN + 3, 30, 8};
+    clear_to_color(mine, 0);
+    polygon_fill(mine, 3, from_the_top, white);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(getpixel(mine, x, y) == white, x >= 20 && x <= 40) << x << "," << y;
 }
 
 // The library's line routine clips each span to the clipping rectangle; the fill must clip the

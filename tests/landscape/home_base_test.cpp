@@ -305,11 +305,13 @@ TEST_F(HomeBaseDraw, NothingIsDrawnWithThePadFarOutsideTheView)
         double vx;   // the pad's centre in the view
         bool drawn;
     };
+    // The pad's half width, 100, the running light on its corner, 4, and two pixels (two units
+    // here) for the rounding of a vertex onto the view's first column.
     const Case cases[] = {
-        {.vx = -100, .drawn = true},
-        {.vx = -100.1, .drawn = false},
-        {.vx = 740, .drawn = true},
-        {.vx = 740.1, .drawn = false},
+        {.vx = -106, .drawn = true},
+        {.vx = -106.1, .drawn = false},
+        {.vx = 746, .drawn = true},
+        {.vx = 746.1, .drawn = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vx);

@@ -168,12 +168,13 @@ TEST_F(PersonDraw, AWalkerOutsideTheViewIsNotDrawnButAStandingOneIs)
         int polys;
     };
     const Case cases[] = {
-        {.screen_x = -3, .kind = &person_walk_kind, .polys = 8},
-        {.screen_x = -4, .kind = &person_walk_kind, .polys = 0},
-        {.screen_x = 643, .kind = &person_walk_kind, .polys = 8},
-        {.screen_x = 644, .kind = &person_walk_kind, .polys = 0},
-        {.screen_x = -4, .kind = &person_stand_kind, .polys = 4},
-        {.screen_x = 644, .kind = &person_stand_kind, .polys = 4},
+        // A walker's head reaches 5 out, and two pixels (two units here) count for the rounding.
+        {.screen_x = -7, .kind = &person_walk_kind, .polys = 8},
+        {.screen_x = -8, .kind = &person_walk_kind, .polys = 0},
+        {.screen_x = 647, .kind = &person_walk_kind, .polys = 8},
+        {.screen_x = 648, .kind = &person_walk_kind, .polys = 0},
+        {.screen_x = -8, .kind = &person_stand_kind, .polys = 4},
+        {.screen_x = 648, .kind = &person_stand_kind, .polys = 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen_x);

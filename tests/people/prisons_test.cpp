@@ -562,16 +562,17 @@ protected:
     }
 };
 
-TEST_F(PrisonDrawing, CulledSeventyOutsideTheView)
+TEST_F(PrisonDrawing, CulledSeventyAndTwoPixelsOutsideTheView)
 {
     struct Case {
         double x;
         bool drawn;
     };
-    // The view shows world x 1000 to 1640.
+    // The view shows world x 1000 to 1640; the mound reaches 70 either side, and two pixels (two
+    // units here) count for the rounding of a vertex onto the view's first column.
     const Case cases[] = {
-        {.x = 930, .drawn = true},   {.x = 929.5, .drawn = false},
-        {.x = 1710, .drawn = true},  {.x = 1710.5, .drawn = false},
+        {.x = 928, .drawn = true},   {.x = 927.5, .drawn = false},
+        {.x = 1712, .drawn = true},  {.x = 1712.5, .drawn = false},
         {.x = 1320, .drawn = true},  {.x = 200, .drawn = false},
     };
     scroll_x = 1000;

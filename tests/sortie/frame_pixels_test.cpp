@@ -1,6 +1,7 @@
 // Busy frames of a long fight, drawn as the game draws them (objects outside the view culled,
 // the screen's filler leaving out polygons with nothing to fill), are the same pixels as the
-// same frames drawn with every object built and every polygon handed to the library; and
+// same frames drawn with every object built and every polygon on the bitmap handed to the
+// library; and
 // drawing them, culled or not, at any zoom, leaves the world as it was.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,10 @@ constexpr double kZoomMax = 7.0;
 // Every whole zoom, and two between them as the auto-zoom leaves it.
 constexpr double kZooms[] = {1.0, 1.37, 2.0, 3.0, 4.0, 4.62, 5.0, 6.0, 7.0};
 
-// Every polygon to polygon(), rounded as the screen's filler rounds.
+// Every polygon to polygon(), rounded as the screen's filler rounds, but for those whose
+// vertices all lie more than two pixels beyond one edge of the bitmap, which the screen's
+// filler leaves out too: a small one near x = 8192 pixels has an edge whose fixed point wraps
+// around, and the library paints whole rows of the bitmap for it.
 void unfiltered_filler(const PolyBuffer& poly, int colour)
 {
     static int points[kPolyMaxPoints * 2];
@@ -43,7 +47,7 @@ void unfiltered_filler(const PolyBuffer& poly, int colour)
         points[2 * i] = static_cast<int>(poly.points[i].x + 0.5);
         points[2 * i + 1] = static_cast<int>(poly.points[i].y + 0.5);
     }
-    if (poly.count > 0)
+    if (!poly_off_bitmap(points, poly.count, draw_buffer->w, draw_buffer->h))
         polygon(draw_buffer, static_cast<int>(poly.count), points, colour);
 }
 
