@@ -19,6 +19,10 @@ constexpr int kNoVoice = -1;
 // voices and the engines started again and again.
 constexpr int kSoundVoices = 48;
 
+// Asks the library for kSoundVoices voices, each mixed at the level the mix's headroom is
+// reckoned in; call before the sound driver is installed.
+void sound_reserve_voices();
+
 // How a source at some world x is heard from the listener.
 struct SoundMix {
     int audible;         // -1 within earshot, 0 when 2240 or more units away
