@@ -294,5 +294,6 @@ SAMPLE* sound_put_sample(Sample sample, SAMPLE* replacement)
         return nullptr;
     SAMPLE* previous = bank[sample];
     bank[sample] = replacement;
+    headroom_forget(sample);
     return previous;
 }

@@ -118,6 +118,12 @@ const Envelope& envelope_of(Sample sample)
 
 }  // namespace
 
+void headroom_forget(Sample sample)
+{
+    if (sample >= 0 && sample < SFX_COUNT)
+        envelopes[sample] = Envelope{};
+}
+
 void headroom_started(int voice, Sample sample, int volume, int pan, float speed, int loop)
 {
     if (tracked_number(voice))

@@ -20,6 +20,9 @@ constexpr int kVolumePerVoice = 1;
 // expected) still leaves the mix clean.
 constexpr float kMixCeiling = 0.84f;
 
+// A slot was filled anew: its envelope is learnt again at the next ask.
+void headroom_forget(Sample sample);
+
 // The bank started `voice` playing `sample` (speed: its playback rate over its recorded one).
 void headroom_started(int voice, Sample sample, int volume, int pan, float speed, int loop);
 // The bank changed a running voice's volume, pan, speed or play mode.

@@ -223,6 +223,7 @@ void fake_voices_set_wave(Sample sample, const std::vector<int16_t>& mono)
     samples[sample].stereo = 0;
     samples[sample].len = data.size();
     samples[sample].data = data.empty() ? nullptr : data.data();
+    sound_put_sample(sample, &samples[sample]);   // the bank learns the new wave afresh
 }
 
 void fake_voices_set_position(int voice, int frame)
