@@ -159,10 +159,17 @@ TEST_F(SoundHeadroom, RoomComesBackAsTheFirstSoundDiesAwayOrEnds)
                           {&wave, fake_voices_plays()[1].volume, 128, 0}}),
               kMixCeiling);
 
-    // Once it has ended it takes no room at all.
+    // Once it has ended it takes no room at all, nor does its number once the library has
+    // given it to a sound of another sample (which is silent here).
     fake_voices_clear();
     const int ended = sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
     fake_voices_end(ended);
+    sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
+    EXPECT_EQ(fake_voices_plays().back().volume, 255);
+
+    fake_voices_clear();
+    const int handed = sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
+    fake_voices_hand_over(handed, SFX_GUN);
     sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
     EXPECT_EQ(fake_voices_plays().back().volume, 255);
 }
