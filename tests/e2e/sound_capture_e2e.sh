@@ -18,18 +18,7 @@ readonly DEADLINE=90          # seconds for each wait, on a machine however busy
 e2e_start_x
 e2e_make_run_dir
 captured="$E2E_RUN_DIR/captured.wav"
-cat >"$E2E_HOME/.asoundrc" <<ASOUND
-pcm.!default {
-    type plug
-    slave { pcm "vorplex_capture"; format S16_LE }
-}
-pcm.vorplex_capture {
-    type file
-    slave.pcm "null"
-    file "$captured"
-    format "wav"
-}
-ASOUND
+e2e_capture_sound_wav "$captured"
 
 # Seconds since the epoch, to a hundredth.
 now() { date +%s.%N | cut -c1-13; }

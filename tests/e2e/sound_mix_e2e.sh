@@ -86,18 +86,7 @@ check_capture()
 
 # ---- through the file plugin ----------------------------------------------------------------
 captured="$E2E_RUN_DIR/file.wav"
-cat >"$E2E_HOME/.asoundrc" <<ASOUND
-pcm.!default {
-    type plug
-    slave { pcm "vorplex_capture"; format S16_LE }
-}
-pcm.vorplex_capture {
-    type file
-    slave.pcm "null"
-    file "$captured"
-    format "wav"
-}
-ASOUND
+e2e_capture_sound_wav "$captured"
 play_with_stalls env LD_PRELOAD="$SOUND_PACE_SHIM"
 # Nearly the whole minute is sound here: at least eight windows.
 check_capture "file plugin" 8 "$captured"
