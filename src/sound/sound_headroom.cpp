@@ -116,6 +116,11 @@ const Envelope& envelope_of(Sample sample)
     return e;
 }
 
+bool no_louder_on_either_side(const TrackedVoice& now, int volume, int pan)
+{
+    return volume * (255 - pan) <= now.volume * (255 - now.pan) && volume * pan <= now.volume * now.pan;
+}
+
 }  // namespace
 
 void headroom_forget(Sample sample)
@@ -144,6 +149,11 @@ void headroom_changed(int voice, int volume, int pan, float speed, int loop)
 int headroom_volume(const SoundVoices& voices, const HeadroomAsk& ask)
 {
     if (ask.sample < 0 || ask.sample >= SFX_COUNT || ask.wanted <= 0)
+        return ask.wanted;
+    // Every start made since was fitted beside this voice as it plays now: a refresh that asks
+    // no more of either channel than that still fits.
+    if (tracked_number(ask.voice) && tracked[ask.voice].sample == ask.sample &&
+        no_louder_on_either_side(tracked[ask.voice], ask.wanted, ask.pan))
         return ask.wanted;
     const Envelope& mine = envelope_of(ask.sample);
     if (mine.blocks == 0)

@@ -214,6 +214,26 @@ TEST_F(SoundHeadroom, ARunningLoopIsHeldToTheRoomTheOthersLeaveAndComesBack)
     EXPECT_EQ(fake_voice(loop).volume, 255);
 }
 
+TEST_F(SoundHeadroom, ALoopPannedTowardsAFullChannelIsHeld)
+{
+    // Centred, the engine gives each channel half of its level; blasts on the left then fill
+    // that channel. Panned hard left, at a lower volume, it would give the left channel more.
+    const std::vector<int16_t> engine = hum(0.5);
+    const std::vector<int16_t> wave = blast(0.9);
+    give(SFX_SAUCER2, engine);
+    give(SFX_EXPL1, wave);
+    const int loop = sound_loop_update(kNoVoice, SFX_SAUCER2, 1.0f, kListener, 1.0f, -1);
+    for (int i = 0; i < 3; ++i)
+        sound_play_at(SFX_EXPL1, 1.0f, kFarLeft, 1000, 0);
+
+    const SoundMix wanted = sound_mix(kListener, kFarLeft, 2.0f, 100);
+    sound_loop_update(loop, SFX_SAUCER2, 2.0f, kFarLeft, 1.0f, -1);
+    EXPECT_LT(fake_voice(loop).volume, wanted.refresh_volume);
+    std::vector<Heard> heard = heard_plays(wave);
+    heard[0] = {&engine, fake_voice(loop).volume, fake_voice(loop).pan, 0};
+    EXPECT_LE(mixed_peak(heard), kMixCeiling);
+}
+
 TEST_F(SoundHeadroom, ALoneSoundPlaysAtItsSettingsVolume)
 {
     // Each step of the setting is louder, and a sound alone in the mix is never held back.
