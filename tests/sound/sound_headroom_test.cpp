@@ -97,6 +97,24 @@ protected:
 
     void give(Sample sample, const std::vector<int16_t>& wave) { fake_voices_set_wave(sample, wave); }
 
+    // The saucer's engine hums at half of full scale; EXPL1 is a loud blast.
+    void give_engine_and_blast()
+    {
+        give(SFX_SAUCER2, engine);
+        give(SFX_EXPL1, loud);
+    }
+
+    // Every blast played, and the engine's voice as it plays now in place of its first play.
+    std::vector<Heard> heard_with_engine(int loop)
+    {
+        std::vector<Heard> heard = heard_plays(loud);
+        heard[0] = {&engine, fake_voice(loop).volume, fake_voice(loop).pan, 0};
+        return heard;
+    }
+
+    const std::vector<int16_t> engine = hum(0.5);
+    const std::vector<int16_t> loud = blast(0.9);
+
 private:
     FakeVoiceLayer voices;
     int saved_level = 0;
@@ -189,10 +207,7 @@ TEST_F(SoundHeadroom, OneChannelFullLeavesTheOtherSideAlone)
 
 TEST_F(SoundHeadroom, ARunningLoopIsHeldToTheRoomTheOthersLeaveAndComesBack)
 {
-    const std::vector<int16_t> engine = hum(0.5);
-    const std::vector<int16_t> wave = blast(0.9);
-    give(SFX_SAUCER2, engine);
-    give(SFX_EXPL1, wave);
+    give_engine_and_blast();
     // The engine starts at half volume; two blasts fill what is left of the room; then the
     // engine comes closer and would be at full volume.
     const int loop = sound_loop_update(kNoVoice, SFX_SAUCER2, 0.5f, kListener, 1.0f, -1);
@@ -201,11 +216,8 @@ TEST_F(SoundHeadroom, ARunningLoopIsHeldToTheRoomTheOthersLeaveAndComesBack)
     const int blast_b = sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
 
     sound_loop_update(loop, SFX_SAUCER2, 1.0f, kListener, 1.0f, -1);
-    const int held = fake_voice(loop).volume;
-    EXPECT_LT(held, 140);
-    std::vector<Heard> heard = heard_plays(wave);
-    heard[0] = {&engine, held, 128, 0};
-    EXPECT_LE(mixed_peak(heard), kMixCeiling);
+    EXPECT_LT(fake_voice(loop).volume, 140);
+    EXPECT_LE(mixed_peak(heard_with_engine(loop)), kMixCeiling);
 
     fake_voices_end(blast_a);
     if (blast_b >= 0)
@@ -218,10 +230,7 @@ TEST_F(SoundHeadroom, ALoopPannedTowardsAFullChannelIsHeld)
 {
     // Centred, the engine gives each channel half of its level; blasts on the left then fill
     // that channel. Panned hard left, at a lower volume, it would give the left channel more.
-    const std::vector<int16_t> engine = hum(0.5);
-    const std::vector<int16_t> wave = blast(0.9);
-    give(SFX_SAUCER2, engine);
-    give(SFX_EXPL1, wave);
+    give_engine_and_blast();
     const int loop = sound_loop_update(kNoVoice, SFX_SAUCER2, 1.0f, kListener, 1.0f, -1);
     for (int i = 0; i < 3; ++i)
         sound_play_at(SFX_EXPL1, 1.0f, kFarLeft, 1000, 0);
@@ -229,9 +238,7 @@ TEST_F(SoundHeadroom, ALoopPannedTowardsAFullChannelIsHeld)
     const SoundMix wanted = sound_mix(kListener, kFarLeft, 2.0f, 100);
     sound_loop_update(loop, SFX_SAUCER2, 2.0f, kFarLeft, 1.0f, -1);
     EXPECT_LT(fake_voice(loop).volume, wanted.refresh_volume);
-    std::vector<Heard> heard = heard_plays(wave);
-    heard[0] = {&engine, fake_voice(loop).volume, fake_voice(loop).pan, 0};
-    EXPECT_LE(mixed_peak(heard), kMixCeiling);
+    EXPECT_LE(mixed_peak(heard_with_engine(loop)), kMixCeiling);
 }
 
 TEST_F(SoundHeadroom, ALoneSoundPlaysAtItsSettingsVolume)
