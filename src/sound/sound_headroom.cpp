@@ -13,8 +13,8 @@ namespace {
 
 // An envelope step: a hundredth of a second of the sample at its recorded pitch.
 constexpr int kBlocksPerSecond = 100;
-// The longest stretch a sample's envelope covers (the longest effect lasts 2 s); what lies
-// beyond it is heard at the last step's level.
+// The longest stretch a sample's envelope covers (the longest effect lasts 2 s); the last step
+// of a longer sample holds the loudest of all that lies beyond it, and is heard to its end.
 constexpr int kEnvelopeBlocks = 400;
 // A new sound's whole length is checked, up to this many steps ahead.
 constexpr int kStartHorizon = 200;
@@ -34,6 +34,7 @@ struct Envelope {
     unsigned long len = 0;
     int blocks = 0;            // 0: nothing known, the sample counts as silent
     int frames_per_block = 1;
+    bool cut = false;          // the sample runs on past the last step
     float held[kEnvelopeBlocks] = {};   // peak share of full scale from each step a little on
 };
 
@@ -72,6 +73,8 @@ float level_at(const Envelope& e, float step, int loop)
     if (b < 0)
         b = 0;
     if (b >= e.blocks) {
+        if (e.cut)
+            return e.held[e.blocks - 1];
         if (!loop)
             return 0.0f;
         b %= e.blocks;
@@ -100,8 +103,9 @@ void learn(Envelope& e, const SAMPLE* handle)
         for (unsigned long c = 0; c < per_frame; ++c)
             raw[b] = std::max(raw[b], amplitude(handle, f * per_frame + c));
     }
-    e.blocks = std::min<int>(static_cast<int>((frames + e.frames_per_block - 1) / e.frames_per_block),
-                             kEnvelopeBlocks);
+    const int steps = static_cast<int>((frames + e.frames_per_block - 1) / e.frames_per_block);
+    e.blocks = std::min(steps, kEnvelopeBlocks);
+    e.cut = steps > kEnvelopeBlocks;
     for (int b = 0; b < e.blocks; ++b)
         for (int h = b; h <= b + kHoldBlocks && h < e.blocks; ++h)
             e.held[b] = std::max(e.held[b], raw[h]);

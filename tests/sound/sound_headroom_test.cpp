@@ -192,6 +192,22 @@ TEST_F(SoundHeadroom, RoomComesBackAsTheFirstSoundDiesAwayOrEnds)
     EXPECT_EQ(fake_voices_plays().back().volume, 255);
 }
 
+TEST_F(SoundHeadroom, ASoundLongerThanItsEnvelopeCountsToItsEnd)
+{
+    // Six seconds of a steady roar, longer than the stretch an envelope covers; four and a
+    // half seconds in it is as loud as at the start.
+    const std::vector<int16_t> roar = hum(0.9);
+    std::vector<int16_t> long_roar;
+    for (int i = 0; i < 12; ++i)
+        long_roar.insert(long_roar.end(), roar.begin(), roar.end());
+    give(SFX_EXPL1, long_roar);
+    const int first = sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
+    fake_voices_set_position(first, kRate * 9 / 2);
+    sound_play_at(SFX_EXPL1, 1.0f, kListener, 1000, 0);
+    EXPECT_LE(mixed_peak({{&long_roar, 255, 128, 0}, {&long_roar, fake_voices_plays().back().volume, 128, 0}}),
+              kMixCeiling);
+}
+
 TEST_F(SoundHeadroom, OneChannelFullLeavesTheOtherSideAlone)
 {
     const std::vector<int16_t> wave = blast(0.9);
