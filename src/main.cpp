@@ -74,7 +74,7 @@ bool start_library(RunMode mode)
     install_joystick(JOY_TYPE_AUTODETECT);
     // Asked before the driver is installed: enough voices that explosions in a busy fight
     // never take the engines' looping voices (MIDI keeps its default).
-    reserve_voices(kSoundVoices, -1);
+    sound_reserve_voices();
     // A timed demo measures the drawing alone: no sound.
     install_sound(mode == RUN_TIMEDEMO ? DIGI_NONE : DIGI_AUTODETECT, MIDI_NONE, nullptr);
     install_timer();

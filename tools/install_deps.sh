@@ -11,6 +11,8 @@ test_packages=(googletest libgtest-dev xvfb xauth xdotool x11-apps x11-utils ima
 # The Debian package's test: dpkg-shlibdeps (dpkg-dev, which reads the program with file), and
 # the judges: lintian, desktop-file-validate, appstreamcli, groff and man.
 test_packages+=(dpkg-dev file lintian desktop-file-utils appstream groff-base man-db)
+# The sound mix test: a private PulseAudio server, its recorder (parec) and ALSA's pulse plugin.
+test_packages+=(pulseaudio pulseaudio-utils libasound2-plugins)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

@@ -3,6 +3,7 @@
 
 #include "gfx/view.h"
 #include "shell/settings.h"
+#include "sound/sound_headroom.h"
 #include "sound/sound_voices.h"
 
 #include <cmath>
@@ -92,6 +93,7 @@ constexpr SoundVoices kLibraryVoices = {
     .deallocate = deallocate_voice,
     .set_priority = voice_set_priority,
     .sample_frequency = library_sample_frequency,
+    .position = voice_get_position,
 };
 
 const SoundVoices* voices = &kLibraryVoices;
@@ -114,6 +116,23 @@ int sound_level()
 int at_least_one(int frequency)
 {
     return frequency < 1 ? 1 : frequency;
+}
+
+// A sound the headroom would leave this far under its own volume is drowned by what already
+// plays: it is not started, and keeps its voice for a sound that will be heard.
+constexpr int kDrownedShare = 8;
+
+// Starts a sample at the volume the mix has room for, remembering the voice for the next ask.
+int start_in_room(Sample sample, const SAMPLE* handle, int volume, int pan, int frequency, int loop)
+{
+    const float speed = static_cast<float>(frequency) / kRecordedPitch;
+    const int fitted = headroom_volume(*voices, {.sample = sample, .wanted = volume, .pan = pan, .speed = speed,
+                                                 .loop = loop, .voice = kNoVoice});
+    if (fitted < volume / kDrownedShare)
+        return kNoVoice;
+    const int voice = voices->play(handle, fitted, pan, frequency, loop);
+    headroom_started(voice, sample, fitted, pan, speed, loop);
+    return voice;
 }
 
 }  // namespace
@@ -148,6 +167,12 @@ SoundMix sound_mix(double listener_x, double world_x, float volume, int level)
     if (mix.refresh_volume > kMaxVolume)
         mix.refresh_volume = kMaxVolume;
     return mix;
+}
+
+void sound_reserve_voices()
+{
+    reserve_voices(kSoundVoices, -1);
+    set_volume_per_voice(kVolumePerVoice);
 }
 
 const char* sound_name(Sample sample)
@@ -190,7 +215,7 @@ int sound_play_at(Sample sample, float volume, double world_x, int frequency, in
     const SoundMix mix = sound_mix(centre_x, world_x, volume, sound_level());
     if (!mix.audible)
         return kNoVoice;
-    return voices->play(handle, mix.start_volume, mix.pan, frequency, loop);
+    return start_in_room(sample, handle, mix.start_volume, mix.pan, frequency, loop);
 }
 
 int sound_master_volume()
@@ -203,7 +228,7 @@ int sound_play_ui(Sample sample)
     const SAMPLE* handle = loaded(sample);
     if (!handle)
         return 0;
-    return voices->play(handle, sound_master_volume(), kPanCentre, kRecordedPitch, 0);
+    return start_in_room(sample, handle, sound_master_volume(), kPanCentre, kRecordedPitch, 0);
 }
 
 int sound_loop_update(int voice, Sample sample, float volume, double world_x, float pitch, int loop)
@@ -220,11 +245,17 @@ int sound_loop_update(int voice, Sample sample, float volume, double world_x, fl
             voices->deallocate(voice);
             return kNoVoice;
         }
+        const int rate = voices->sample_frequency(handle);
+        const int hz = at_least_one(static_cast<int>(rate * pitch));
+        const float speed = rate > 0 ? static_cast<float>(hz) / static_cast<float>(rate) : 1.0f;
+        // A running voice is held within the room the others leave it, as a new one is.
+        const int volume = headroom_volume(*voices, {.sample = sample, .wanted = mix.refresh_volume, .pan = mix.pan,
+                                                     .speed = speed, .loop = loop, .voice = voice});
         voices->set_pan(voice, mix.pan);
-        voices->set_frequency(
-            voice, at_least_one(static_cast<int>(voices->sample_frequency(handle) * pitch)));
-        voices->set_volume(voice, mix.refresh_volume);
+        voices->set_frequency(voice, hz);
+        voices->set_volume(voice, volume);
         voices->set_playmode(voice, loop ? PLAYMODE_LOOP : PLAYMODE_PLAY);
+        headroom_changed(voice, volume, mix.pan, speed, loop);
         return voice;
     }
     return sound_play_at(sample, volume, world_x,
@@ -264,5 +295,6 @@ SAMPLE* sound_put_sample(Sample sample, SAMPLE* replacement)
         return nullptr;
     SAMPLE* previous = bank[sample];
     bank[sample] = replacement;
+    headroom_forget(sample);
     return previous;
 }

@@ -19,6 +19,10 @@ constexpr int kNoVoice = -1;
 // voices and the engines started again and again.
 constexpr int kSoundVoices = 48;
 
+// Asks the library for kSoundVoices voices, each mixed at the level the mix's headroom is
+// reckoned in; call before the sound driver is installed.
+void sound_reserve_voices();
+
 // How a source at some world x is heard from the listener.
 struct SoundMix {
     int audible;         // -1 within earshot, 0 when 2240 or more units away
@@ -41,13 +45,14 @@ void sound_set_directory(const char* dir);
 int sound_load();
 void sound_unload();
 
-// Plays a sample heard from world_x. Returns the voice, -1 when out of earshot,
-// 0 when the sample is not loaded. frequency 1000 is the recorded pitch.
+// Plays a sample heard from world_x, as loud as the mix has room for. Returns the voice, -1
+// when out of earshot or when what already plays leaves it no room to be heard, 0 when the
+// sample is not loaded. frequency 1000 is the recorded pitch.
 int sound_play_at(Sample sample, float volume, double world_x, int frequency, int loop);
 // The sound setting (0..100) as a library volume, 0..255: what a flat sample starts at and the
 // master volume the display switch gives back.
 int sound_master_volume();
-// Plays a sample flat, at the sound setting's volume.
+// Plays a sample flat, at the sound setting's volume (or as loud as the mix has room for).
 int sound_play_ui(Sample sample);
 // Keeps a positional voice going; call every tick. pitch 1.0 is the recorded pitch.
 // Returns the voice number to keep, or -1.

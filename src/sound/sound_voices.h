@@ -17,6 +17,7 @@ struct SoundVoices {
     void (*deallocate)(int voice);
     void (*set_priority)(int voice, int priority);
     int (*sample_frequency)(const SAMPLE* sample);   // the rate it was recorded at, in Hz
+    int (*position)(int voice);   // the frame of its sample the mixer has reached, -1 once ended
 };
 
 // Makes `layer` the voice layer (null: back to the library's) and returns the previous one.

@@ -26,6 +26,8 @@
 #   e2e_capture_sound           make ALSA's file plugin the game's sound card (in $E2E_HOME's
 #                               .asoundrc, before e2e_launch): the mixed output is recorded raw
 #                               into $E2E_CAPTURE
+#   e2e_capture_sound_wav FILE  the same, as a 16-bit WAV file FILE (a plug in front of the file
+#                               plugin hands it signed 16-bit samples whatever the mixer makes)
 #   e2e_sound_spread FROM BYTES print the spread of the recorded 16-bit words from byte FROM on
 #                               (0 for silence, which is a constant)
 #   e2e_launch [WRAPPER...]     start the game in the background, through WRAPPER if given
@@ -250,6 +252,23 @@ pcm.!default {
     slave.pcm "null"
     file "$E2E_CAPTURE"
     format "raw"
+}
+ASOUND
+}
+
+e2e_capture_sound_wav()
+{
+    [ -n "$E2E_HOME" ] || e2e_fail "e2e_capture_sound_wav before e2e_make_run_dir"
+    cat >"$E2E_HOME/.asoundrc" <<ASOUND
+pcm.!default {
+    type plug
+    slave { pcm "vorplex_capture"; format S16_LE }
+}
+pcm.vorplex_capture {
+    type file
+    slave.pcm "null"
+    file "$1"
+    format "wav"
 }
 ASOUND
 }

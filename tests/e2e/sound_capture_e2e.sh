@@ -3,7 +3,7 @@
 # a player's level and never clips. ALSA's file plugin stands in for a sound card: a plug in
 # front of it hands it 16-bit signed samples, which it records as WAV, and a preloaded shim
 # holds the mixer to real time (the file plugin alone lets it run ahead, so that fewer sounds
-# overlap than a player hears). In play the mix averages about -27 dBFS with peaks near -3.
+# overlap than a player hears). In play the mix averages about -23 dBFS with peaks near -9.
 . "$E2E_LIB"
 
 [ -n "${SOUND_PACE_SHIM:-}" ] && [ -f "$SOUND_PACE_SHIM" ] || e2e_fail "SOUND_PACE_SHIM is not set (run through ctest)"
@@ -18,18 +18,7 @@ readonly DEADLINE=90          # seconds for each wait, on a machine however busy
 e2e_start_x
 e2e_make_run_dir
 captured="$E2E_RUN_DIR/captured.wav"
-cat >"$E2E_HOME/.asoundrc" <<ASOUND
-pcm.!default {
-    type plug
-    slave { pcm "vorplex_capture"; format S16_LE }
-}
-pcm.vorplex_capture {
-    type file
-    slave.pcm "null"
-    file "$captured"
-    format "wav"
-}
-ASOUND
+e2e_capture_sound_wav "$captured"
 
 # Seconds since the epoch, to a hundredth.
 now() { date +%s.%N | cut -c1-13; }

@@ -19,6 +19,7 @@ constexpr int kRefused = -1;
 
 // Everything below is reset by fake_voices_install; the log and voices also by fake_voices_clear.
 SAMPLE samples[SFX_COUNT];
+std::vector<uint16_t> waves[SFX_COUNT];   // the data of samples given a wave, as the library keeps it
 std::map<int, FakeVoice> voices;
 std::vector<FakeVoiceCall> calls;
 std::vector<FakePlay> plays;
@@ -130,6 +131,15 @@ int fake_sample_frequency(const SAMPLE* sample)
     return sample->freq;
 }
 
+int fake_position(int voice)
+{
+    log_call(FAKE_POSITION, voice, 0);
+    auto found = voices.find(voice);
+    if (found == voices.end() || !found->second.alive)
+        return -1;
+    return found->second.position;
+}
+
 constexpr SoundVoices kFakeLayer = {
     .play = fake_play,
     .check = fake_check,
@@ -141,6 +151,7 @@ constexpr SoundVoices kFakeLayer = {
     .deallocate = fake_deallocate,
     .set_priority = fake_set_priority,
     .sample_frequency = fake_sample_frequency,
+    .position = fake_position,
 };
 
 }  // namespace
@@ -163,6 +174,7 @@ void fake_voices_install()
     for (int s = 0; s < SFX_COUNT; ++s) {
         samples[s] = SAMPLE{};
         samples[s].freq = kDefaultRate;
+        waves[s].clear();
         previous_slots[s] = sound_put_sample(static_cast<Sample>(s), &samples[s]);
     }
 }
@@ -199,6 +211,24 @@ void fake_voices_refuse_plays(bool refuse)
 void fake_voices_set_rate(Sample sample, int hz)
 {
     samples[sample].freq = hz;
+}
+
+void fake_voices_set_wave(Sample sample, const std::vector<int16_t>& mono)
+{
+    std::vector<uint16_t>& data = waves[sample];
+    data.clear();
+    for (int16_t v : mono)
+        data.push_back(static_cast<uint16_t>(v ^ 0x8000));   // the library's samples are unsigned
+    samples[sample].bits = 16;
+    samples[sample].stereo = 0;
+    samples[sample].len = data.size();
+    samples[sample].data = data.empty() ? nullptr : data.data();
+    sound_put_sample(sample, &samples[sample]);   // the bank learns the new wave afresh
+}
+
+void fake_voices_set_position(int voice, int frame)
+{
+    voices[voice].position = frame;
 }
 
 SAMPLE* fake_voices_sample(Sample sample)

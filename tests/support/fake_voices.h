@@ -25,6 +25,7 @@
 // after TearDown.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "sound/sound.h"
@@ -43,6 +44,7 @@ enum FakeVoiceOp {
     FAKE_DEALLOCATE,
     FAKE_SET_PRIORITY,
     FAKE_SAMPLE_FREQUENCY,
+    FAKE_POSITION,
     FAKE_OP_COUNT
 };
 
@@ -68,6 +70,7 @@ struct FakeVoice {
     bool freed = false;
     int pan = -1, frequency = -1, volume = -1, playmode = -1, priority = -1;
     int refreshes = 0;           // set_pan calls: the bank sets the pan once per refresh
+    int position = 0;            // the frame the mixer has reached (a test moves it on)
 };
 
 // Installs the fake with an empty log; the destructor uninstalls it.
@@ -91,6 +94,11 @@ void fake_voices_number_from(int first_voice);
 void fake_voices_refuse_plays(bool refuse);
 // The recorded rate of a slot's fake sample, in Hz.
 void fake_voices_set_rate(Sample sample, int hz);
+// Gives a slot's fake sample these 16-bit mono frames (by default it has none, and the mix's
+// headroom hears it as silence).
+void fake_voices_set_wave(Sample sample, const std::vector<int16_t>& mono);
+// The mixer has reached this frame of the voice's sample.
+void fake_voices_set_position(int voice, int frame);
 // The fake sample in a slot (what the bank hands to the layer for it).
 SAMPLE* fake_voices_sample(Sample sample);
 

@@ -223,7 +223,10 @@ void report_frames()
     for (int i = 0; i < frames_row_count(); ++i) {
         const FrameRow& r = frames_row(i);
         char size[32];
-        std::snprintf(size, sizeof size, "%dx%dx%d", r.width, r.height, r.bits);
+        if (r.screen_width != r.width || r.screen_height != r.height)
+            std::snprintf(size, sizeof size, "%dx%dx%d*", r.screen_width, r.screen_height, r.bits);
+        else
+            std::snprintf(size, sizeof size, "%dx%dx%d", r.width, r.height, r.bits);
         const double n = r.samples ? r.samples : 1;
         const double frame = samples_at(r.frame, 0.5);
         const double bare = samples_at(r.bare, 0.5);
@@ -236,6 +239,9 @@ void report_frames()
                 "wholly off the bitmap; build: the same frame drawn with a filler that fills nothing, the "
                 "game's and the pen's own work; ratio: frame p50 / bare p50; busiest: the same over the tenth "
                 "of the frames with the most vertices)\n");
+    std::printf("(* a wide screen: the 4:3 picture drawn at the screen's height into a buffer of its own size, "
+                "%dx%d and %dx%d, and blitted into the middle of the screen)\n",
+                1080 * 4 / 3, 1080, 1440 * 4 / 3, 1440);
 }
 
 void report_voices(const VoiceCounts& v, bool loaded)
@@ -273,9 +279,12 @@ void report_window(const WindowRuns& w, const Options& o)
             continue;
         }
         const double frame = r.draw_us + r.blit_us;
-        std::printf("  %4dx%-4d as fast as frames come %6.1f fps: draw %5.0f us, blit to the window %5.0f us "
+        char picture[32] = "";
+        if (r.picture_width != r.width || r.picture_height != r.height)
+            std::snprintf(picture, sizeof picture, " (picture %dx%d)", r.picture_width, r.picture_height);
+        std::printf("  %4dx%-4d%s as fast as frames come %6.1f fps: draw %5.0f us, blit to the window %5.0f us "
                     "(%4.1f %% of draw + blit); at 100 Hz, every tick drawn: %5.1f %% of a core\n",
-                    r.width, r.height, r.fps, r.draw_us, r.blit_us, frame > 0.0 ? 100.0 * r.blit_us / frame : 0.0,
+                    r.width, r.height, picture, r.fps, r.draw_us, r.blit_us, frame > 0.0 ? 100.0 * r.blit_us / frame : 0.0,
                     r.play_percent);
     }
 }
@@ -352,8 +361,8 @@ double blit_share(const WindowRuns& w, int i)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--window-child") == 0)
-        return window_child_run(std::atoi(argv[2]));
+    if (argc == 5 && std::strcmp(argv[1], "--window-child") == 0)
+        return window_child_run(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     Options o;
     const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
     if (help || !options_read(argc, argv, &o)) {
@@ -464,7 +473,7 @@ int main(int argc, char** argv)
                 "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
                 "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f demo_fps_640=%.1f demo_fps_1280=%.1f "
                 "demo_blit_share_640=%.3f demo_blit_share_1280=%.3f demo_play_percent_640=%.1f demo_play_percent_1280=%.1f "
-                "clock_us=%.1f\n",
+                "window_fps_1920=%.1f window_fps_2560=%.1f play_percent_1920=%.1f play_percent_2560=%.1f clock_us=%.1f\n",
                 tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
@@ -474,6 +483,8 @@ int main(int argc, char** argv)
                 window_figure(window, 1, &WindowRun::play_percent), demo_figure(demo, 0, &DemoRun::fps),
                 demo_figure(demo, 1, &DemoRun::fps), demo_blit_share(demo, 0), demo_blit_share(demo, 1),
                 demo_figure(demo, 0, &DemoRun::play_percent), demo_figure(demo, 1, &DemoRun::play_percent),
+                window_figure(window, 2, &WindowRun::fps), window_figure(window, 3, &WindowRun::fps),
+                window_figure(window, 2, &WindowRun::play_percent), window_figure(window, 3, &WindowRun::play_percent),
                 clock_us);
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }

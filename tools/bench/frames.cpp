@@ -28,7 +28,12 @@ constexpr int kRepeats = 3;
 constexpr double kZooms[kFrameZooms] = {1.0, 7.0};
 constexpr double kZoomMax = 7.0;
 
-constexpr int kMaxRows = 5 * 2 * kFrameZooms;
+constexpr int kMaxRows = (5 * 2 + kWideScreens) * kFrameZooms;
+
+struct WideScreen {
+    int width, height;
+};
+constexpr WideScreen kWide[kWideScreens] = {{1920, 1080}, {2560, 1440}};
 constexpr int kMaxSamplesPerRow = 4000;
 
 // A captured frame: each polygon's colour and vertex count, and its vertices rounded to whole
@@ -92,7 +97,11 @@ void row_use(const FrameRow& row)
     zoom_set(row.zoom / kZoomMax);
 }
 
-void present(const FrameRow& row) { blit(row.buffer, row.shown, 0, 0, 0, 0, row.width, row.height); }
+void present(const FrameRow& row)
+{
+    blit(row.buffer, row.shown, 0, 0, (row.screen_width - row.width) / 2, (row.screen_height - row.height) / 2,
+         row.width, row.height);
+}
 
 double time_frame(const FrameRow& row)
 {
@@ -207,6 +216,37 @@ void row_finish(FrameRow& row)
     row.busiest_build = median_of(busiest_scratch[2], busy);
 }
 
+// One row: a picture of width x height drawn and blitted into a screen of its own size or wider.
+// Rows of one size share their bitmaps (they are drawn one after the other).
+void add_row(int width, int height, int bits, double zoom, int screen_width, int screen_height, int per_row)
+{
+    FrameRow& row = rows[row_count];
+    row = FrameRow{};
+    row.width = width;
+    row.height = height;
+    row.bits = bits;
+    row.zoom = static_cast<int>(zoom);
+    row.screen_width = screen_width;
+    row.screen_height = screen_height;
+    row.repeats = kRepeats;
+    const FrameRow* before = row_count > 0 ? &rows[row_count - 1] : nullptr;
+    if (before && before->width == width && before->height == height && before->bits == bits &&
+        before->screen_width == screen_width && before->screen_height == screen_height) {
+        row.buffer = before->buffer;
+        row.shown = before->shown;
+    } else {
+        row.buffer = create_bitmap_ex(bits, width, height);
+        row.shown = create_bitmap_ex(bits, screen_width, screen_height);
+        clear_bitmap(row.buffer);
+        clear_bitmap(row.shown);
+    }
+    row.frame = Samples{.values = sample_store[row_count][0], .capacity = per_row, .count = 0};
+    row.bare = Samples{.values = sample_store[row_count][1], .capacity = per_row, .count = 0};
+    row.build = Samples{.values = sample_store[row_count][2], .capacity = per_row, .count = 0};
+    row.vertices = vertex_store[row_count];
+    row_count += 1;
+}
+
 }  // namespace
 
 int frames_create(bool one_size, int samples_per_row)
@@ -218,26 +258,19 @@ int frames_create(bool one_size, int samples_per_row)
         for (int size = kFirstSize; size <= last; ++size) {
             const VideoMode mode = video_mode_for(1, size, depth, kMainBits);
             for (double zoom : kZooms) {
-                FrameRow& row = rows[row_count];
-                row = FrameRow{};
-                row.width = mode.width;
-                row.height = mode.height;
-                row.bits = mode.bits;
-                row.zoom = static_cast<int>(zoom);
-                row.repeats = kRepeats;
-                row.buffer = create_bitmap_ex(row.bits, row.width, row.height);
-                row.shown = create_bitmap_ex(row.bits, row.width, row.height);
-                clear_bitmap(row.buffer);
-                clear_bitmap(row.shown);
-                row.frame = Samples{.values = sample_store[row_count][0], .capacity = per_row, .count = 0};
-                row.bare = Samples{.values = sample_store[row_count][1], .capacity = per_row, .count = 0};
-                row.build = Samples{.values = sample_store[row_count][2], .capacity = per_row, .count = 0};
-                row.vertices = vertex_store[row_count];
-                if (row.bits == kMainBits && size == kFirstSize && row.zoom == 1)
+                if (mode.bits == kMainBits && size == kFirstSize && zoom == 1.0)
                     main_row = row_count;
-                row_count += 1;
+                add_row(mode.width, mode.height, mode.bits, zoom, mode.width, mode.height, per_row);
             }
         }
+    }
+    if (one_size)
+        return row_count;
+    for (const WideScreen& wide : kWide) {
+        // The 4:3 picture at the screen's full height.
+        const int picture_width = wide.height * 4 / 3;
+        for (double zoom : kZooms)
+            add_row(picture_width, wide.height, kMainBits, zoom, wide.width, wide.height, per_row);
     }
     return row_count;
 }

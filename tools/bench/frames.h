@@ -9,8 +9,13 @@ struct BITMAP;
 
 constexpr int kFrameZooms = 2;   // zoom 1 and zoom 7
 
+// Full screen on a wide display draws the 4:3 picture at the display's height, centred: these
+// displays are measured so, a draw buffer of the picture's size blitted into the screen's middle.
+constexpr int kWideScreens = 2;   // 1920 x 1080 and 2560 x 1440, at 32 bits
+
 struct FrameRow {
-    int width, height, bits, zoom;
+    int width, height, bits, zoom;   // the draw buffer, the picture
+    int screen_width, screen_height;   // what it is blitted into: the picture's size but on a wide screen
     int repeats;                  // timings per sample; the median of them is kept
     BITMAP* buffer;               // drawn into, as draw_buffer
     BITMAP* shown;                // stands in for the screen the frame is blitted to
@@ -27,8 +32,8 @@ struct FrameRow {
     double busiest_frame, busiest_bare, busiest_build;
 };
 
-// Makes the rows and their bitmaps: every size from 640 x 480 up, or only 640 x 480 when
-// `one_size`. Allocates; call before the game is entered. Returns the number of rows.
+// Makes the rows and their bitmaps: every size from 640 x 480 up and the wide screens' pictures,
+// or only 640 x 480 when `one_size`. Allocates; call before the game is entered. Returns the number of rows.
 int frames_create(bool one_size, int samples_per_row);
 int frames_row_count();
 FrameRow& frames_row(int i);

@@ -86,8 +86,8 @@ pid_t start_x(char* display, int size)
         if (access(lock, F_OK) == 0 || access(socket, F_OK) == 0)
             continue;
         std::snprintf(display, size, ":%d", n);
-        // Large enough for the largest window the game opens.
-        const char* argv[] = {xvfb, display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp", nullptr};
+        // Large enough for the largest window measured: a 2560 x 1440 screen's.
+        const char* argv[] = {xvfb, display, "-screen", "0", "2560x1600x24", "-nolisten", "tcp", nullptr};
         const pid_t pid = spawn(argv, nullptr, nullptr, nullptr);
         const Clock::time_point start = Clock::now();
         while (seconds_since(start) < 10.0) {

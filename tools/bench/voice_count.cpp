@@ -215,6 +215,18 @@ void sim_set_priority(int voice, int priority)
 
 int sim_sample_frequency(const SAMPLE* sample) { return sample->freq; }
 
+// The frame reached since the start at its rate, as the mixer would; -1 once it no longer sounds.
+int sim_position(int voice)
+{
+    if (!valid(voice) || !sounding(model.voices[voice]))
+        return -1;
+    const SimVoice& v = model.voices[voice];
+    int64_t frame = (model.now - v.started) * v.hz / kTicksPerSecond;
+    if (v.loop && v.sample->len > 0)
+        frame %= static_cast<int64_t>(v.sample->len);
+    return static_cast<int>(frame);
+}
+
 constexpr SoundVoices kCountingVoices = {
     .play = sim_play,
     .check = sim_check,
@@ -226,6 +238,7 @@ constexpr SoundVoices kCountingVoices = {
     .deallocate = sim_deallocate,
     .set_priority = sim_set_priority,
     .sample_frequency = sim_sample_frequency,
+    .position = sim_position,
 };
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include "samples.h"
 #include "scene.h"
 
+#include "gfx/view.h"
 #include "shell/loop.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/video.h"
+#include "sortie/palette.h"
 
 #include <chrono>
 #include <cstdio>
@@ -24,8 +27,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSizeSettings[kWindowSizes] = {2, 6};   // 640 x 480 and 1280 x 1024
+struct WindowSize {
+    int size_setting;    // the game's own video code opens it
+    int width, height;   // or, for a wide screen, a window of this size
+};
+constexpr WindowSize kSizes[kWindowSizes] = {
+    {.size_setting = 2, .width = 0, .height = 0},      // 640 x 480
+    {.size_setting = 6, .width = 0, .height = 0},      // 1280 x 1024
+    {.size_setting = 0, .width = 1920, .height = 1080},
+    {.size_setting = 0, .width = 2560, .height = 1440},
+};
 constexpr int kDepth32 = 2;
+constexpr int kBits = 32;
 constexpr int kWarmUpTicks = 300;
 constexpr int kTimedFrames = 1000;
 constexpr int kPlayTicks = 1000;                      // 10 s at 100 ticks a second
@@ -44,22 +57,45 @@ double process_cpu_seconds()
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-bool run_one(const char* self, const char* display, int size_setting, WindowRun* out)
+bool run_one(const char* self, const char* display, const WindowSize& size, WindowRun* out)
 {
     char command[1024];
-    std::snprintf(command, sizeof command, "DISPLAY=%s '%s' --window-child %d 2>/dev/null", display, self,
-                  size_setting);
+    std::snprintf(command, sizeof command, "DISPLAY=%s '%s' --window-child %d %d %d 2>/dev/null", display, self,
+                  size.size_setting, size.width, size.height);
     FILE* child = popen(command, "r");
     if (!child)
         return false;
     char line[256];
     bool found = false;
     while (std::fgets(line, sizeof line, child)) {
-        if (std::sscanf(line, "WINDOW %dx%d fps=%lf draw_us=%lf blit_us=%lf play_percent=%lf", &out->width,
-                        &out->height, &out->fps, &out->draw_us, &out->blit_us, &out->play_percent) == 6)
+        if (std::sscanf(line, "WINDOW %dx%d picture=%dx%d fps=%lf draw_us=%lf blit_us=%lf play_percent=%lf",
+                        &out->width, &out->height, &out->picture_width, &out->picture_height, &out->fps,
+                        &out->draw_us, &out->blit_us, &out->play_percent) == 8)
             found = true;
     }
     return pclose(child) == 0 && found;
+}
+
+
+// The picture of a wide screen, blitted into the middle of the window.
+void present_in_middle()
+{
+    blit(draw_buffer, screen, 0, 0, (SCREEN_W - draw_buffer->w) / 2, (SCREEN_H - draw_buffer->h) / 2, draw_buffer->w,
+         draw_buffer->h);
+}
+
+// A window of a wide screen's size and a draw buffer of its 4:3 picture, at the screen's height.
+bool open_wide_window(int width, int height)
+{
+    set_color_depth(kBits);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0)
+        return false;
+    draw_buffer = create_bitmap(height * 4 / 3, height);
+    if (!draw_buffer)
+        return false;
+    palette_build();
+    view_fit_output_scale();
+    return true;
 }
 
 }  // namespace
@@ -75,29 +111,36 @@ WindowRuns window_runs_measure(const char* self)
     }
     result.done = true;
     for (int i = 0; i < kWindowSizes; ++i)
-        result.runs[i].done = run_one(self, display, kSizeSettings[i], &result.runs[i]);
+        result.runs[i].done = run_one(self, display, kSizes[i], &result.runs[i]);
     end_process(xvfb);
     return result;
 }
 
-int window_child_run(int size_setting)
+int window_child_run(int size_setting, int screen_width, int screen_height)
 {
     if (allegro_init() != 0 || install_timer() != 0)
         return 1;
     scene_prepare();
-    settings[SET_WINDOWED].value = 1;
-    settings[SET_SIZE].value = size_setting;
-    settings[SET_DEPTH].value = kDepth32;
-    settings[SET_DRAW].value = 0;   // a back buffer blitted to the window, as on X11 always
-    if (!video_set_mode())
-        return 2;
+    void (*present)() = loop_present;
+    if (screen_width > 0) {
+        if (!open_wide_window(screen_width, screen_height))
+            return 2;
+        present = present_in_middle;
+    } else {
+        settings[SET_WINDOWED].value = 1;
+        settings[SET_SIZE].value = size_setting;
+        settings[SET_DEPTH].value = kDepth32;
+        settings[SET_DRAW].value = 0;   // a back buffer blitted to the window, as on X11 always
+        if (!video_set_mode())
+            return 2;
+    }
     scene_enter_game();
     Loop& loop = scene_loop();
     int tick = 0;
     for (; tick < kWarmUpTicks; ++tick) {
         scene_tick(tick);
         loop_frame_draw(loop);
-        loop_present();
+        present();
     }
     // As fast as frames come: one tick and one frame at a time. The rate is wall time; the
     // draw and the blit are this thread's processor time, which other programs do not blur.
@@ -110,7 +153,7 @@ int window_child_run(int size_setting)
         const double t1 = thread_us();
         loop_frame_draw(loop);
         const double t2 = thread_us();
-        loop_present();
+        present();
         const double t3 = thread_us();
         draw_us += t2 - t1;
         blit_us += t3 - t2;
@@ -123,15 +166,15 @@ int window_child_run(int size_setting)
     for (int i = 0; i < kPlayTicks; ++i, ++tick) {
         scene_tick(tick);
         loop_frame_draw(loop);
-        loop_present();
+        present();
         next += kTick;
         std::this_thread::sleep_until(next);
     }
     const double cpu = process_cpu_seconds() - cpu0;
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     scene_leave();
-    std::printf("WINDOW %dx%d fps=%.1f draw_us=%.1f blit_us=%.1f play_percent=%.2f\n", SCREEN_W, SCREEN_H,
-                kTimedFrames / (all_us * 1e-6), draw_us / kTimedFrames, blit_us / kTimedFrames,
+    std::printf("WINDOW %dx%d picture=%dx%d fps=%.1f draw_us=%.1f blit_us=%.1f play_percent=%.2f\n", SCREEN_W,
+                SCREEN_H, draw_buffer->w, draw_buffer->h, kTimedFrames / (all_us * 1e-6), draw_us / kTimedFrames, blit_us / kTimedFrames,
                 100.0 * cpu / wall);
     return 0;
 }
