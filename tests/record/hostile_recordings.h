@@ -308,31 +308,36 @@ inline std::vector<HostileRecording> hostile_recordings()
         return t;
     };
     const OddTick odd[] = {
-        {"joystick button 32", with([](TickInput& t) { t.joy_first_button = 32; }), RECORDING_IMPOSSIBLE_TICKS},
-        {"joystick button -2", with([](TickInput& t) { t.joy_first_button = -2; }), RECORDING_IMPOSSIBLE_TICKS},
-        {"joystick button 31", with([](TickInput& t) { t.joy_first_button = 31; }), RECORDING_OK},
-        {"key code 200",
-         with([](TickInput& t) {
+        {.name = "joystick button 32", .tick = with([](TickInput& t) { t.joy_first_button = 32; }),
+         .want = RECORDING_IMPOSSIBLE_TICKS},
+        {.name = "joystick button -2", .tick = with([](TickInput& t) { t.joy_first_button = -2; }),
+         .want = RECORDING_IMPOSSIBLE_TICKS},
+        {.name = "joystick button 31", .tick = with([](TickInput& t) { t.joy_first_button = 31; }),
+         .want = RECORDING_OK},
+        {.name = "key code 200",
+         .tick = with([](TickInput& t) {
              t.key_code = 200;
              t.key_value = 200 << 8;
          }),
-         RECORDING_IMPOSSIBLE_TICKS},
-        {"key value of scancode 255", with([](TickInput& t) { t.key_value = 0xff00; }), RECORDING_IMPOSSIBLE_TICKS},
-        {"key character not the value's",
-         with([](TickInput& t) {
+         .want = RECORDING_IMPOSSIBLE_TICKS},
+        {.name = "key value of scancode 255", .tick = with([](TickInput& t) { t.key_value = 0xff00; }),
+         .want = RECORDING_IMPOSSIBLE_TICKS},
+        {.name = "key character not the value's",
+         .tick = with([](TickInput& t) {
              t.key_code = KEY_A;
              t.key_value = KEY_A << 8 | 'a';
              t.key_char = 'b';
          }),
-         RECORDING_IMPOSSIBLE_TICKS},
-        {"last scancode",
-         with([](TickInput& t) {
+         .want = RECORDING_IMPOSSIBLE_TICKS},
+        {.name = "last scancode",
+         .tick = with([](TickInput& t) {
              t.key_code = KEY_MAX - 1;
              t.key_value = (KEY_MAX - 1) << 8 | 0xe9;
              t.key_char = static_cast<char>(0xe9);
          }),
-         RECORDING_OK},
-        {"a button of no meaning", with([](TickInput& t) { t.buttons = 0x80; }), RECORDING_IMPOSSIBLE_TICKS},
+         .want = RECORDING_OK},
+        {.name = "a button of no meaning", .tick = with([](TickInput& t) { t.buttons = 0x80; }),
+         .want = RECORDING_IMPOSSIBLE_TICKS},
     };
     for (const OddTick& o : odd)
         add(std::string("tick: ") + o.name, file_of(start, body_with(o.tick)), o.want);
