@@ -16,8 +16,10 @@ smoke_runs=4000   # a few seconds each: enough to pass every seed and its near n
 # (the recorded regression games and the recording tests' crafted files) and a few hundred
 # mutations of them.
 smoke_runs_recording=400
-input_timeout=5   # seconds for one input; the parser's endless loops and a load that walks a
-                  # claimed tick count are caught here
+input_timeout=5   # seconds for one input; the parser's endless loops are caught here
+# A recording's 250 ticks take under a second alone and several on a busy machine; a load that
+# walked a claimed tick count would still spin for minutes past this.
+recording_timeout=30
 
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVORPLEX_FUZZ=ON -DVORPLEX_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
@@ -33,7 +35,9 @@ VORPLEX_FUZZ_WRITE_SEEDS="$recording_seeds" "$build_dir/tools/fuzz/fuzz_recordin
 status=0
 for name in settings scores recording; do
     binary="$build_dir/tools/fuzz/fuzz_$name"
-    options=(-timeout="$input_timeout" -print_final_stats=1)
+    timeout=$input_timeout
+    [ "$name" = recording ] && timeout=$recording_timeout
+    options=(-timeout="$timeout" -print_final_stats=1)
     # Room for the longest lines and the largest file the check must judge.
     [ "$name" = settings ] && options+=(-dict="$here/settings.dict" -max_len=70000)
     seeds="$here/corpus/$name"
