@@ -200,9 +200,16 @@ int main(int argc, char** argv)
         return answer_without_window(cl);
     if (cl.file)
         cl.file = absolute_path(cl.file);
+    // A demo has no files of the player's to save.
+    void (*save)() = is_demo(cl.mode) ? nullptr : player_files_save;
+    // Before any file is read, so that a signal ends every phase: during the load it ends the
+    // program with nothing written (the player's files are not loaded yet, so not saved).
+    signals_watch(save);
     // A bad recording is named before any window opens, and nothing is written.
     if (is_demo(cl.mode) && !demo_load(cl.file))
         return kExitUsage;
+    if (quit_requested.load())
+        return kExitNormal;   // a signal came while the recording was read
     if (cl.mode == RUN_RECORD && !record_file_writable(cl.file))
         return kExitUsage;
 
@@ -213,9 +220,6 @@ int main(int argc, char** argv)
         return -1;
     }
     install_paths_setup();   // an installed copy keeps its files in the user's data directory
-    // A demo has no files of the player's to save.
-    void (*save)() = is_demo(cl.mode) ? nullptr : player_files_save;
-    signals_watch(save);
     const bool ticking = start_library(cl.mode);
     signals_watch_display(save);
     display_release();

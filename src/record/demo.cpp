@@ -171,6 +171,8 @@ bool demo_load(const char* path)
     return false;
 }
 
+// Held to the game's own rules when the file was read (recording_decode): a value no setting
+// takes never gets here.
 void demo_use_recorded_settings()
 {
     for (int i = 0; i < SET_COUNT; ++i)

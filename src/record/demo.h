@@ -8,8 +8,9 @@
 // as vorplex_replay --every 1 prints them (for tests that compare the two).
 constexpr char kDigestsVariable[] = "VORPLEX_DIGESTS";
 
-// Reads and checks the recording before anything else starts. On a bad file: one line on
-// stderr naming it and what is wrong, and false.
+// Reads and checks the recording before anything else starts: the check values, and that every
+// setting, the carried state and every tick is one this game could have written. On a bad file:
+// one line on stderr naming it and what is wrong, and false.
 bool demo_load(const char* path);
 // The recording's settings and tables, in memory only, in place of the player's files.
 void demo_use_recorded_settings();

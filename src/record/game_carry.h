@@ -31,6 +31,11 @@ constexpr int kGameCarryBytes = kCarrySwitchBytes + kCarryTickBytes;
 int game_carry_take_at_switch(uint8_t* out);
 // Writes the second part into out[kCarrySwitchBytes .. kGameCarryBytes); returns where it ended.
 int game_carry_take_at_first_tick(uint8_t* out);
+// Whether carry holds only what a game can leave behind: every counter, clock, page, position,
+// menu and the initials entry within the range the game itself keeps them in. Refused
+// otherwise: a recording from anyone may carry anything. Changes nothing (called before the
+// clock runs: it puts the carried values in place for a moment to read them).
+bool game_carry_valid(const uint8_t* carry);
 // Puts the first part back, switches to the game screen (its set-up runs as it did), and puts
 // the second part back: the program stands where the recorded one stood before its first tick.
 void game_carry_start_game(const uint8_t* carry);

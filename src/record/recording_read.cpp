@@ -2,12 +2,16 @@
 #include "record/recording_read.h"
 
 #include "record/game_carry.h"
+#include "shell/printable_text.h"
+#include "shell/settings.h"
 #include "shell/version.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include <allegro.h>
 #include <sys/stat.h>
 
 namespace {
@@ -63,7 +67,15 @@ constexpr const char* kProblemText[RECORDING_PROBLEM_COUNT] = {
     "is cut short: some of its ticks are missing",
     "is damaged: its ticks do not match their check value",
     "is longer than this game can play back",
+    "holds a setting this game does not take",
+    "is damaged: it starts from a state no game can leave behind",
+    "is damaged: its ticks hold input no game can record",
 };
+
+constexpr uint8_t kKnownRecordingFlags = RECORDING_FROM_GAME | RECORDING_CUT_SHORT;
+constexpr uint8_t kKnownTickFlags = TICK_FRAME | TICK_BUTTONS | TICK_KEY | TICK_HELD | TICK_JOY | TICK_RUN;
+constexpr int kEveryButton = BUTTON_LEFT | BUTTON_RIGHT | BUTTON_UP | BUTTON_DOWN | BUTTON_FIRE_LEFT |
+                             BUTTON_FIRE_RIGHT | BUTTON_FIRE_DOWN;
 
 RecordingProblem decode_header(In& in, CheckedRecording* out)
 {
@@ -108,19 +120,43 @@ RecordingProblem decode_header(In& in, CheckedRecording* out)
         return RECORDING_HEADER_DAMAGED;
     if (std::strcmp(h.version, kGameVersion) != 0)
         return RECORDING_OTHER_GAME;
-    return RECORDING_OK;
+    return recording_start_check(h);
 }
 
-// Every tick must read whole, and as many as the header says.
-bool ticks_match(const CheckedRecording& file)
+// The first setting the game would not hold, or SET_COUNT when every one is good.
+int first_bad_setting(const RecordingHeader& h)
+{
+    for (int i = 0; i < SET_COUNT; ++i)
+        if (!setting_accepted(static_cast<SettingId>(i), h.settings[i]))
+            return i;
+    return SET_COUNT;
+}
+
+// What the input layer can hand out: the ButtonMask's bits, a key the library has a scancode
+// for (a typed one carries its character in the low byte), a joystick button it numbers or
+// none.
+bool tick_possible(const TickInput& t)
+{
+    return (t.buttons & ~kEveryButton) == 0 && t.key_code >= 0 && t.key_code < KEY_MAX &&
+           (t.key_value >> 8) < KEY_MAX && static_cast<unsigned char>(t.key_char) == (t.key_value & 0xff) &&
+           t.joy_first_button >= -1 && t.joy_first_button < kJoyButtonsMax;
+}
+
+// Every tick must read whole, be one the game could record, and add up to as many as the
+// header says. A run counts by its length at once, so the walk is one step a record.
+RecordingProblem ticks_match(const CheckedRecording& file)
 {
     TickReader r;
     tick_reader_start(&r, file.body, file.body_bytes);
     TickInput tick;
-    uint32_t count = 0;
-    while (count <= file.header.ticks && tick_reader_next(&r, &tick))
-        ++count;
-    return r.at == r.size && count == file.header.ticks;
+    uint64_t count = 0;
+    while (count <= file.header.ticks && tick_reader_next(&r, &tick)) {
+        if (!tick_possible(tick))
+            return RECORDING_IMPOSSIBLE_TICKS;
+        count += 1 + uint64_t{r.repeats_left};
+        r.repeats_left = 0;
+    }
+    return r.at == r.size && count == file.header.ticks ? RECORDING_OK : RECORDING_BODY_DAMAGED;
 }
 
 // The tick the input layer takes next, once.
@@ -145,6 +181,17 @@ void tick_feed_next(const TickInput& tick)
     input_set_feed(feed_next_tick);
 }
 
+RecordingProblem recording_start_check(const RecordingHeader& h)
+{
+    if (first_bad_setting(h) != SET_COUNT)
+        return RECORDING_BAD_SETTING;
+    if (h.flags & ~kKnownRecordingFlags)
+        return RECORDING_IMPOSSIBLE_START;
+    if ((h.flags & RECORDING_FROM_GAME) && !game_carry_valid(h.carry))
+        return RECORDING_IMPOSSIBLE_START;
+    return RECORDING_OK;
+}
+
 RecordingProblem recording_decode(const uint8_t* bytes, size_t size, CheckedRecording* out)
 {
     *out = CheckedRecording{};
@@ -160,10 +207,9 @@ RecordingProblem recording_decode(const uint8_t* bytes, size_t size, CheckedReco
     out->body = bytes + in.at;
     out->body_bytes = out->header.body_bytes;
     // Bytes beyond the body are damage too: a recording ends where its header says.
-    if (left > out->header.body_bytes ||
-        recording_check_value(out->body, out->body_bytes) != out->header.body_check || !ticks_match(*out))
+    if (left > out->header.body_bytes || recording_check_value(out->body, out->body_bytes) != out->header.body_check)
         return RECORDING_BODY_DAMAGED;
-    return RECORDING_OK;
+    return ticks_match(*out);
 }
 
 RecordingProblem recording_file_read(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
@@ -197,16 +243,27 @@ void recording_problem_line(char* out, size_t size, const char* path, RecordingP
 {
     if (problem < 0 || problem >= RECORDING_PROBLEM_COUNT)
         problem = RECORDING_NOT_ONE;
+    const int error = errno;
     const char* text = kProblemText[problem];
-    if (problem == RECORDING_OTHER_FORMAT)
-        std::snprintf(out, size, "vorplex: %s %s (format %d; this game plays format %d)", path, text, file.format,
+    // A traded file's name and its version string could hold a terminal's escape sequences.
+    char name[1024];
+    printable_copy(name, sizeof name, path);
+    if (problem == RECORDING_OTHER_FORMAT) {
+        std::snprintf(out, size, "vorplex: %s %s (format %d; this game plays format %d)", name, text, file.format,
                       kRecordingFormat);
-    else if (problem == RECORDING_OTHER_GAME)
-        std::snprintf(out, size, "vorplex: %s %s (%s; this is %s)", path, text, file.header.version, kGameVersion);
-    else if (problem == RECORDING_UNREADABLE)
-        std::snprintf(out, size, "vorplex: %s %s: %s", path, text, std::strerror(errno));
-    else
-        std::snprintf(out, size, "vorplex: %s %s", path, text);
+    } else if (problem == RECORDING_OTHER_GAME) {
+        char version[4 * kRecordingVersionBytes + 1];
+        printable_copy(version, sizeof version, file.header.version);
+        std::snprintf(out, size, "vorplex: %s %s (%s; this is %s)", name, text, version, kGameVersion);
+    } else if (problem == RECORDING_UNREADABLE) {
+        std::snprintf(out, size, "vorplex: %s %s: %s", name, text, std::strerror(error));
+    } else if (problem == RECORDING_BAD_SETTING) {
+        const int bad = first_bad_setting(file.header);
+        const int at = bad < SET_COUNT ? bad : 0;
+        std::snprintf(out, size, "vorplex: %s %s (%s %d)", name, text, settings[at].key, file.header.settings[at]);
+    } else {
+        std::snprintf(out, size, "vorplex: %s %s", name, text);
+    }
 }
 
 void tick_reader_start(TickReader* r, const uint8_t* body, size_t size)
@@ -242,15 +299,22 @@ bool tick_reader_next(TickReader* r, TickInput* tick)
     if (flags & TICK_JOY)
         next.joy_first_button = static_cast<int8_t>(in.u8());
     uint32_t repeats = 0;
+    bool malformed = (flags & ~kKnownTickFlags) != 0;
     if (flags & TICK_RUN) {
-        for (int shift = 0; shift < 35; shift += 7) {
+        // Seven bits a byte, low first, 32 bits at most: a fifth byte holds the last four and
+        // ends the count.
+        for (int shift = 0;; shift += 7) {
             const int b = in.u8();
+            if (shift == 28 && (b & 0xf0) != 0) {
+                malformed = true;
+                break;
+            }
             repeats |= static_cast<uint32_t>(b & 0x7f) << shift;
             if (!(b & 0x80))
                 break;
         }
     }
-    if (in.short_read) {
+    if (in.short_read || malformed) {
         r->at = r->size + 1;   // never whole: the count check sees it
         return false;
     }

@@ -133,6 +133,12 @@ void settings_load()
     }
 }
 
+bool setting_accepted(SettingId id, int value)
+{
+    const Option& option = settings[id];
+    return accepted(option, value) || value == option.default_value;
+}
+
 void settings_save()
 {
     for (SettingId id : kSaveOrder)

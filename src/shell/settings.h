@@ -43,5 +43,9 @@ inline int setting(SettingId id) { return settings[id].value; }
 void settings_defaults();
 // Reads every key with the acceptance rule.
 void settings_load();
+// Whether the game can hold value in this setting: one the acceptance rule takes, or the
+// default that a refused one reads as (a switch's default kTrue is no stored value). A
+// recording's settings are held to this.
+bool setting_accepted(SettingId id, int value);
 // Writes every key in save order.
 void settings_save();

@@ -21,6 +21,15 @@ flip 40 flip_header.vrec
 flip $((header + 100)) flip_ticks.vrec
 flip 4 other_format.vrec
 head -c 3000 /dev/urandom >random.vrec
+# Well-formed files with hostile content: the header's check value is made again over the
+# changed bytes (gzip's trailer holds the CRC-32 of its input, little-endian as here).
+reseal() { head -c $((header - 4)) "$1" | gzip -c | tail -c 8 | head -c 4 | dd of="$1" bs=1 seek=$((header - 4)) conv=notrunc status=none; }
+cp "$good" difficulty.vrec
+printf '\x00\xe1\xf5\x05' | dd of=difficulty.vrec bs=1 seek=48 conv=notrunc status=none   # difficulty 100000000
+reseal difficulty.vrec
+cp "$good" escapes.vrec
+printf '\x1b]0;owned\x07\x1b[2J\x00' | dd of=escapes.vrec bs=1 seek=6 conv=notrunc status=none   # the version
+reseal escapes.vrec
 printf 'Not a recording, just a few words\n' >text.vrec
 mkdir dir.vrec
 
@@ -54,6 +63,9 @@ while IFS='|' read -r file says; do
     run_bad --play "$file" "$says"
 done <<<"$cases"
 run_bad --timedemo flip_ticks.vrec "is damaged: its ticks do not match their check value"
+run_bad --timedemo difficulty.vrec "holds a setting this game does not take (difficulty 100000000)"
+run_bad --play escapes.vrec 'was recorded by another version of the game (\x1b]0;owned\x07\x1b[2J; this is'
+LC_ALL=C grep -q '[[:cntrl:]]' err.txt && e2e_fail "a recording's version reached the terminal raw: $(od -c err.txt)"
 
 # Nothing was written: no settings, tables, last game or data directory.
 for file in vorplex.cfg scores.save last.vrec; do

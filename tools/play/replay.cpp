@@ -13,6 +13,7 @@
 #include "record/game_carry.h"
 #include "record/recording_read.h"
 #include "saucer/saucer.h"
+#include "shell/printable_text.h"
 #include "shell/screen_state.h"
 #include "shell/shell.h"
 #include "sortie/messages.h"
@@ -20,6 +21,11 @@
 #include "world/rng.h"
 
 namespace {
+
+// The ticks are held in memory, 28 bytes each: a run of a few bytes in the file can stand for
+// billions of them. 2^26 ticks (more than a week of play, under 2 GB) is as many as a replay
+// here holds.
+constexpr uint32_t kReplayTicksMost = 1u << 26;
 
 // Every tick of a checked body, in order.
 void expand_ticks(const CheckedRecording& file, std::vector<TickInput>* ticks)
@@ -76,6 +82,15 @@ bool recording_parse_named(const std::vector<uint8_t>& bytes, const char* name, 
         *error = line;
         return false;
     }
+    if (file.header.ticks > kReplayTicksMost) {
+        char line[512];
+        char shown[256];
+        printable_copy(shown, sizeof shown, name);
+        std::snprintf(line, sizeof line, "vorplex: %s holds %u ticks, more than a replay holds (%u)", shown,
+                      file.header.ticks, kReplayTicksMost);
+        *error = line;
+        return false;
+    }
     out->header = file.header;
     expand_ticks(file, &out->ticks);
     return true;
@@ -85,7 +100,9 @@ bool recording_load(const char* path, Recording* out, std::string* error)
 {
     FILE* f = std::fopen(path, "rb");
     if (!f) {
-        *error = std::string("cannot open ") + path;
+        char shown[256];
+        printable_copy(shown, sizeof shown, path);
+        *error = std::string("cannot open ") + shown;
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -99,6 +116,8 @@ bool recording_load(const char* path, Recording* out, std::string* error)
 
 bool session_start(const RecordingHeader& header, const char* record_path)
 {
+    if (recording_start_check(header) != RECORDING_OK)
+        return false;
     recording_stop();
     input_set_feed(nullptr);
     scenario_start();

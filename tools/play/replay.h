@@ -33,7 +33,8 @@ bool recording_parse_named(const std::vector<uint8_t>& bytes, const char* name, 
 // settings and tables, the clocks at zero, everything a run keeps between games back at its
 // start-up value, and the credits banner; then enters the title screen. With record_path, a
 // recording of the session is written there from this start (the game's own recorder).
-// Returns false when that file cannot be made.
+// Returns false when that file cannot be made, or (with nothing started) when the header holds
+// settings or a carried state the game could not have left (recording_start_check).
 bool session_start(const RecordingHeader& header, const char* record_path);
 // One recorded tick: the frame drawn before it, if there was one, then the tick with the
 // recorded input.
