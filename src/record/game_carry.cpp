@@ -61,7 +61,7 @@ void visit_switch(Pass& p)
 {
     for (int* v : {&show_fps, &saucers_left, &saucers_total, &thrust_x, &thrust_y, &people_alive, &people_lost,
                    &people_saved, &people_lifting, &people_placed, &person_called, &flash_timer, &new_rank,
-                   &entry_active})
+                   &entry_active, &home_base.state})
         p.field(*v);
     for (double* v : {&zoom, &view_w, &view_h, &scroll_x, &centre_x, &band_top, &zoom_rate, &focus_x, &focus_dist})
         p.field(*v);
@@ -128,6 +128,7 @@ constexpr IntRange kIntRanges[] = {
     {.value = &flash_timer, .lo = 0, .hi = kFlashMost},
     {.value = &new_rank, .lo = 0, .hi = kScoreRanks},
     {.value = &entry_active, .lo = kTrue, .hi = 0},
+    {.value = &home_base.state, .lo = HOME_BASE_ACTIVE, .hi = HOME_BASE_IDLE},
     {.value = &game_clock, .lo = 0, .hi = kTicksCountedMost},
     {.value = &menu_ticks, .lo = 0, .hi = kTicksCountedMost},
     {.value = &title.phase, .lo = -1, .hi = 0},

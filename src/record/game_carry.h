@@ -17,7 +17,7 @@
 // Taken in two parts: as the title switches to the game (before the game's set-up changes
 // anything), and as the game's first tick is polled (the menus and the title as the switching
 // tick left them, and the clocks).
-constexpr int kCarrySwitchInts = 14 + 1;          // ... and the vanishing burst's seed
+constexpr int kCarrySwitchInts = 15 + 1;          // the counters, the pad's state, the vanishing burst's seed
 constexpr int kCarrySwitchDoubles = 9 + 50 * 9;    // the view, the darts
 constexpr int kCarrySwitchFloats = 3;              // the home base's lights
 constexpr int kCarryMenus = 9;

@@ -11,6 +11,7 @@
 
 #include "frontend/scores.h"
 #include "frontend/title.h"
+#include "landscape/home_base.h"
 #include "play/replay.h"
 #include "record/digest.h"
 #include "record/last_game.h"
@@ -232,6 +233,9 @@ protected:
         FakeVoiceLayer voices;
         session_path = temp_file("session");
         last_game_path = temp_file("last_game");
+        // What a game played earlier in this process left behind, which a program started
+        // afresh has not: the pad lit, as a game's first frame shows it.
+        home_base.state = HOME_BASE_ACTIVE;
         ASSERT_TRUE(session_start(start_with_tables_of_zeros(2024), session_path.c_str()));
         frame_digests_start();
         live = LiveRun{};

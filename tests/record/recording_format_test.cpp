@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "record/game_carry.h"
+#include "record/hostile_recordings.h"
 #include "record/recording.h"
 #include "record/recording_read.h"
 #include "shell/input.h"
+#include "shell/screen_state.h"
 #include "shell/version.h"
+#include "support/scenario.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +48,11 @@ TickInput idle(bool frame)
 // A tick that changes every field, so it takes the most bytes a tick can.
 TickInput busy(int i)
 {
-    return TickInput{.buttons = 1 + i % 120, .key_value = 0x4300 + i % 200, .key_code = 1 + i % 100,
-                     .key_char = static_cast<char>('a' + i % 26), .joy_first_button = i % 7,
+    // As readkey() reports a key: its scancode in the high byte, its character in the low one.
+    const int code = 1 + i % 100;
+    const char character = static_cast<char>('a' + i % 26);
+    return TickInput{.buttons = 1 + i % 120, .key_value = code << 8 | character, .key_code = code,
+                     .key_char = character, .joy_first_button = i % 7,
                      .held = 1u + static_cast<unsigned>(i % 250), .frame_before = i % 2 == 0};
 }
 
@@ -69,21 +75,12 @@ void expect_same_ticks(const std::vector<TickInput>& got, const std::vector<Tick
         ASSERT_TRUE(same_tick(got[i], want[i])) << "tick " << i;
 }
 
+// A header as the game writes one: its own settings and tables, and for a last game the state
+// it carries from the title (the reader refuses values no game could have left).
 RecordingHeader header_of_this_game(uint8_t flags)
 {
-    RecordingHeader h{};
-    std::strncpy(h.version, kGameVersion, sizeof h.version - 1);
-    h.flags = flags;
+    RecordingHeader h = (flags & RECORDING_FROM_GAME) ? hostile::from_game([] {}) : hostile::start_up_header();
     h.seed = 0x1234abcd;
-    for (int i = 0; i < SET_COUNT; ++i)
-        h.settings[i] = i * 3 - 2;
-    for (int i = 0; i < kScoresFileBytes; ++i)
-        h.scores[i] = static_cast<uint8_t>(i * 7);
-    if (flags & RECORDING_FROM_GAME) {
-        h.carry_bytes = kGameCarryBytes;
-        for (int i = 0; i < kGameCarryBytes; ++i)
-            h.carry[i] = static_cast<uint8_t>(i * 13 + 5);
-    }
     return h;
 }
 
@@ -277,6 +274,7 @@ TEST(RecordingReader, ALastGameCutAnywhereIsCutShort)
             ASSERT_EQ(recording_decode(good.data(), cut, &out), want) << "cut after " << cut << " bytes";
         }
     }
+    scenario_switch(&none_screen);   // the last game's header was taken from the harness's title
 }
 
 }  // namespace

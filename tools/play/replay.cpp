@@ -46,6 +46,7 @@ void restore_start_up_state()
     entry_active = 0;
     scores_countdown = 0;
     home_base_light[0] = home_base_light[1] = home_base_light[2] = 32.0f;
+    home_base.state = HOME_BASE_IDLE;   // a game's first frame shows the pad as the last game left it
     for (HudCounter& c : hud_counters)
         c = HudCounter{};
     // Read by the next game set-up before it resets them (the sortie name it announces).
