@@ -335,6 +335,7 @@ bool scores_file_content(uint8_t out[kScoresFileBytes])
 
 void scores_load()
 {
+    file_save_tidy(kScoresFile);
     uint8_t content[kScoresFileBytes];
     if (!scores_file_content(content) || !scores_decode(content))
         scores_defaults();

@@ -239,6 +239,7 @@ bool config_number(const char* text, int* value)
 
 ConfigOpen config_open(const char* path)
 {
+    file_save_tidy(path);
     switch (judge_file(path)) {
     case FILE_MISSING:
         return config_take(path, 0);

@@ -131,10 +131,7 @@ bool file_save_begin(FileSave* save, const char* path)
     save->temp[0] = '\0';
     if (!file_save_target(path, save->target))
         return false;
-    char dir[PATH_MAX];
-    const char* name = nullptr;
-    split_path(save->target, dir, &name);
-    remove_leftovers(dir, name);
+    file_save_tidy(save->target);
     for (int tries = 0; tries < kTempTries; ++tries) {
         const unsigned n = temp_count.fetch_add(1, std::memory_order_relaxed);
         std::snprintf(save->temp, sizeof save->temp, "%s%s-%ld-%u", save->target, kTempMark,
@@ -149,6 +146,17 @@ bool file_save_begin(FileSave* save, const char* path)
     }
     save->temp[0] = '\0';
     return false;
+}
+
+void file_save_tidy(const char* path)
+{
+    char target[PATH_MAX];
+    if (!file_save_target(path, target))
+        return;
+    char dir[PATH_MAX];
+    const char* name = nullptr;
+    split_path(target, dir, &name);
+    remove_leftovers(dir, name);
 }
 
 bool file_save_write(FileSave* save, const void* bytes, size_t size)

@@ -24,6 +24,9 @@ struct FileSave {
 // "<target>.tmp-<pid>-<n>" whose process is gone) are removed first. False, with nothing made,
 // when the target is not a file we may replace or the temporary file cannot be made.
 bool file_save_begin(FileSave* save, const char* path);
+// Removes the leftovers of earlier saves of path, as file_save_begin does: at start-up, so that
+// a copy killed mid-save leaves nothing behind for long even when nothing is saved again.
+void file_save_tidy(const char* path);
 // Appends bytes to the temporary file; false on a short or failed write.
 bool file_save_write(FileSave* save, const void* bytes, size_t size);
 // Flushes the temporary file to the disk, renames it over the target and flushes the directory.

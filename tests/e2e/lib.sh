@@ -74,6 +74,8 @@
 #                               of zeros, "ZZZ"); copies are kept aside for the check below
 #   e2e_expect_player_files_kept WHY   fail unless both files are still there byte for byte and
 #                               scores.save is the very file put there (not a copy renamed over it)
+#   e2e_expect_no_temporary_files WHY   fail when a temporary file of the player's files
+#                               ("<name>.tmp...") is left in the run directory
 #   e2e_wait_until SECONDS WHAT COMMAND...   run COMMAND every 0.2 s until it succeeds; fail
 #                               when SECONDS pass first ("WHAT", with $E2E_WHY if COMMAND set it)
 #                               or when the game ends while it waits. Everything that waits for
@@ -441,10 +443,17 @@ e2e_expect_failed_start()
 {
     [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
     local file
-    for file in vorplex.cfg scores.save scores.save.tmp; do
+    for file in vorplex.cfg scores.save; do
         [ -e "$E2E_RUN_DIR/$file" ] && e2e_fail "a failed start-up wrote $file"
     done
-    return 0
+    e2e_expect_no_temporary_files "a failed start-up"
+}
+
+e2e_expect_no_temporary_files()
+{
+    local left
+    left=$(cd "$E2E_RUN_DIR" && ls -d vorplex.cfg.tmp* scores.save.tmp* last.vrec.tmp* 2>/dev/null | tr '\n' ' ')
+    [ -z "$left" ] || e2e_fail "$1: temporary files left behind: $left"
 }
 
 e2e_message_window() { xdotool search --class xmessage 2>/dev/null | head -n 1; }
