@@ -17,19 +17,9 @@ for point in open write rename; do
     e2e_launch env LD_PRELOAD="$FAULT_SHIM" VORPLEX_FAULT_FILE=scores.save VORPLEX_FAULT_STOP="$point" \
         VORPLEX_FAULT_MARK="$mark"
     e2e_wait_window
-    # As e2e_win_to_score_table, but the table is never drawn: the save stops the game first.
-    e2e_start_game_from_title
-    e2e_counters "$E2E_SHOTS/before.png" >"$E2E_SHOTS/counters"
-    e2e_keydown d
-    e2e_wait_until "$E2E_DEADLINE" "$point: the rescue key" e2e_rescued_since "$E2E_SHOTS/counters"
-    e2e_keyup d
-    stopped() { [ -e "$mark" ]; }
-    e2e_wait_until 180 "$point: the game stopped in the score write" stopped
-    kill -9 "$E2E_PID"
-    e2e_wait_exit
-    [ "$E2E_STATUS" = 137 ] || e2e_fail "$point: exit status $E2E_STATUS, expected 137 (killed)"
-    e2e_expect_player_files_kept "killed at '$point'"
-    ls scores.save.tmp* >/dev/null 2>&1 || e2e_fail "$point: stopped, but no temporary file is being written"
+    # The high-score table is never drawn: the save of the result stops the game first.
+    e2e_win_game
+    e2e_kill_stopped_in_write "$point" scores.save "$mark" 180
 
     # The next start reads the old table and clears the leftover; with no new result its
     # shutdown writes no table.

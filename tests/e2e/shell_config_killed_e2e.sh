@@ -28,13 +28,7 @@ for point in open write rename; do
     e2e_put_player_files   # difficulty 2, radar off
     mark="$E2E_RUN_DIR/stopped"
     change_and_close VORPLEX_FAULT_STOP="$point" VORPLEX_FAULT_MARK="$mark"
-    stopped() { [ -e "$mark" ]; }
-    e2e_wait_until "$E2E_DEADLINE" "$point: the game stopped in the settings' write" stopped
-    kill -9 "$E2E_PID"
-    e2e_wait_exit
-    [ "$E2E_STATUS" = 137 ] || e2e_fail "$point: exit status $E2E_STATUS, expected 137 (killed)"
-    e2e_expect_player_files_kept "killed at '$point'"
-    ls vorplex.cfg.tmp* >/dev/null 2>&1 || e2e_fail "$point: stopped, but no temporary file is being written"
+    e2e_kill_stopped_in_write "$point" vorplex.cfg "$mark" "$E2E_DEADLINE"
 
     # The next start reads the old settings, clears the leftover and saves them whole.
     e2e_launch

@@ -90,7 +90,8 @@ e2e_wait_exit
 [ "$(e2e_config_value radar)" = 0 ] || e2e_fail "radar saved as $(e2e_config_value radar), expected 0"
 [ "$(e2e_config_value windowed)" = -1 ] || e2e_fail "windowed saved as $(e2e_config_value windowed), expected -1"
 [ "$(e2e_config_value size)" = 2 ] || e2e_fail "size saved as $(e2e_config_value size), expected 2"
-[ "$(stat -c %i scores.save)" = "$(cat "$E2E_KEPT/scores.inode")" ] || e2e_fail "scores.save was written with no new result"
+cmp -s scores.save "$E2E_KEPT/scores.save" && [ "$(stat -c %i scores.save)" = "$(cat "$E2E_KEPT/scores.inode")" ] ||
+    e2e_fail "scores.save was written with no new result"
 [ "$("$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] || e2e_fail "scores.save lost its tables"
 e2e_expect_no_temporary_files "the failed switch"
 
