@@ -299,7 +299,7 @@ TEST_F(ConfigFile, TheSavedFileIsWhatTheLibraryWouldHaveWritten)
         {"no file", nullptr},
         {"an empty file", ""},
         {"as the game writes it", kSixteen.c_str()},
-        {"edited by hand", "# mine\nsound=3\nextra = kept\n\n[other]\nkey = value\n"},
+        {"edited by hand", "# mine\nsound=3\nextra = kept\nblank =\nblank2 = \n\n[other]\nkey = value\n"},
         {"CR LF line ends", "radar = 1\r\nsound = 9\r\n"},
     };
     auto save_through = [](const char* path, const char* text, bool by_library) {
