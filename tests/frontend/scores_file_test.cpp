@@ -95,6 +95,7 @@ protected:
     void SetUp() override
     {
         test_allegro_start();
+        settings_defaults();   // results go into the normal table
         scores_defaults();
     }
 };
