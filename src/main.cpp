@@ -5,9 +5,9 @@
 #include "gfx/text.h"
 #include "record/demo.h"
 #include "record/last_game.h"
+#include "record/player_files.h"
 #include "record/recording.h"
 #include "shell/command_line.h"
-#include "shell/config_file.h"
 #include "shell/display_check.h"
 #include "shell/install_paths.h"
 #include "shell/loop.h"
@@ -29,7 +29,6 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
-#include <mutex>
 
 #include <unistd.h>
 
@@ -145,46 +144,9 @@ int answer_without_window(const CommandLine& cl)
     return kExitUsage;
 }
 
-// The player's files: read at start-up, written at shutdown, after a signal, or when the
-// display is lost; never before they were read (a start-up cut short must not write defaults
-// over them) and only once.
-struct PlayerFiles {
-    std::mutex lock;
-    bool loaded;
-    bool saved;
-};
-PlayerFiles player_files = {};
-
-void player_files_load()
-{
-    config_open("vorplex.cfg");   // a damaged file is set aside, never handed to the library
-    settings_load();
-    scores_load();
-}
-
-// The start-up went through: from now on the files are the game's to save.
-void player_files_in_play()
-{
-    const std::lock_guard<std::mutex> hold(player_files.lock);
-    player_files.loaded = true;
-    scores_save_on_entry = true;   // a result is on disk the moment it enters the table
-}
-
-void player_files_save()
-{
-    const std::lock_guard<std::mutex> hold(player_files.lock);
-    if (!player_files.loaded || player_files.saved)
-        return;
-    player_files.saved = true;
-    settings_save();
-    scores_save();
-    flush_config_file();   // now, not at the library's exit, which may never come
-}
-
 void shutdown()
 {
     recording_stop();
-    last_game_write_now();   // a game cut short by the end of the program is kept too
     player_files_save();   // first: nothing after it may hold it up
     video_release_pages();
     sound_unload();

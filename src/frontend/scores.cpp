@@ -1,7 +1,9 @@
 // The high-score tables: the defaults, inserting a result, and "scores.save" with its check
-// value, replaced whole on every save so that a crash or a full disk never loses it.
+// value, replaced whole on every save so that a crash or a full disk never loses it, and merged
+// with what is on disk so that two copies of the game playing at once both keep their results.
 #include "frontend/scores.h"
 
+#include "shell/file_save.h"
 #include "shell/settings.h"
 
 #include <cerrno>
@@ -14,6 +16,7 @@
 
 #include <allegro.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +26,6 @@ int32_t scores_extra = 0;
 namespace {
 
 constexpr char kScoresFile[] = "scores.save";
-constexpr char kTempSuffix[] = ".tmp";   // the temporary file beside the one it replaces
 
 constexpr const char* kDifficultyNames[kScoreTables] = {"easy", "normal", "hard", "impossible"};
 
@@ -85,78 +87,150 @@ bool read_content(const char* path, uint8_t out[kScoresFileBytes])
     return n == kScoresFileBytes && !failed;
 }
 
-// Something already at the temporary file's name that opening for writing would block on
-// (a pipe) or that is no file at all. A device is let through: its writes fail or its
-// read-back does, and the old scores stay.
-bool temp_unusable(const char* path)
-{
-    struct stat st;
-    if (stat(path, &st) != 0)
-        return false;
-    return !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode);
-}
+// The packed file's bytes are made by the library in a file in memory, then checked by reading
+// them back through the library, so that the disk sees one whole write of a known-good file.
+// Packed, 268 bytes never grow past a few more.
+constexpr size_t kPackedBytesMax = 1024;
 
-bool write_content(const char* path, const uint8_t content[kScoresFileBytes])
+long pack_in_memory(const uint8_t content[kScoresFileBytes], uint8_t out[kPackedBytesMax])
 {
-    if (temp_unusable(path))
-        return false;
-    PACKFILE* f = pack_fopen(path, "wp");
-    if (!f)
-        return false;
-    const long n = pack_fwrite(content, kScoresFileBytes, f);
-    const bool failed = pack_ferror(f) != 0;
-    // The library does not report every failed write at close; the read-back below does.
-    const bool closed = pack_fclose(f) == 0;
-    return n == kScoresFileBytes && !failed && closed;
-}
-
-// Pushes the file's data to the disk before it replaces the old one.
-bool flush_to_disk(const char* path)
-{
-    const int fd = open(path, O_RDONLY);
+    const int fd = memfd_create("scores.save", MFD_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
-// Makes the rename in the directory holding path durable.
-void flush_directory(const char* path)
-{
-    char dir[PATH_MAX];
-    const char* slash = std::strrchr(path, '/');
-    if (!slash) {
-        std::strcpy(dir, ".");
-    } else {
-        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
-        std::memcpy(dir, path, length);
-        dir[length] = '\0';
+        return -1;
+    char name[32];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+    long size = -1;
+    PACKFILE* f = pack_fopen(name, "wp");
+    if (f) {
+        const long n = pack_fwrite(content, kScoresFileBytes, f);
+        const bool failed = pack_ferror(f) != 0;
+        uint8_t again[kScoresFileBytes];
+        if (pack_fclose(f) == 0 && n == kScoresFileBytes && !failed && read_content(name, again) &&
+            std::memcmp(again, content, kScoresFileBytes) == 0)
+            size = pread(fd, out, kPackedBytesMax, 0);
     }
-    const int fd = open(dir, O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    fsync(fd);   // best effort: the rename itself is already done
     close(fd);
+    return size > 0 && static_cast<size_t>(size) < kPackedBytesMax ? size : -1;
 }
 
-// Where the save goes: "scores.save" itself, or the regular file a link of that name points
-// to (the link stays a link). False when the name holds something that is not a scores file
-// (a directory, a pipe, a device, a broken link): the save then leaves it alone.
-bool save_target(char out[PATH_MAX])
+// What the program knows of each row of score_table, moved with it by score_insert: whether it
+// is a result of this run, and the form in which this run last put it on disk.
+struct RowMark {
+    bool ours;
+    bool on_disk;
+    ScoreEntry written;
+};
+RowMark row_marks[kScoreTables][kScoreRanks];
+
+void clear_marks()
 {
-    struct stat st;
-    if (lstat(kScoresFile, &st) != 0) {
-        if (errno != ENOENT)
-            return false;
-        std::strcpy(out, kScoresFile);
+    for (auto& table : row_marks)
+        for (RowMark& mark : table)
+            mark = RowMark{};
+}
+
+bool same_entry(const ScoreEntry& a, const ScoreEntry& b)
+{
+    return std::strcmp(a.name, b.name) == 0 && a.score == b.score && a.accuracy == b.accuracy &&
+           a.saved == b.saved && a.lost == b.lost;
+}
+
+// A result of this run that the disk does not hold as it now stands.
+bool unsaved_rows()
+{
+    for (int d = 0; d < kScoreTables; ++d)
+        for (int r = 0; r < kScoreRanks; ++r) {
+            const RowMark& mark = row_marks[d][r];
+            if (mark.ours && (!mark.on_disk || !same_entry(mark.written, score_table[d][r])))
+                return true;
+        }
+    return false;
+}
+
+// Whether result goes ahead of e: a higher score, or an equal score with more saved, or both
+// equal with fewer lost. A result equal in all three goes below.
+bool ranks_above(const ScoreEntry& result, const ScoreEntry& e)
+{
+    return result.score > e.score || (result.score == e.score && result.saved > e.saved) ||
+           (result.score == e.score && result.saved == e.saved && result.lost < e.lost);
+}
+
+// Inserts entry into rows (count of them in use, room for more) by the ranking; answers the
+// new count.
+int insert_ranked(ScoreEntry* rows, int count, const ScoreEntry& entry)
+{
+    int at = 0;
+    while (at < count && !ranks_above(entry, rows[at]))
+        ++at;
+    for (int i = count; i > at; --i)
+        rows[i] = rows[i - 1];
+    rows[at] = entry;
+    return count + 1;
+}
+
+// The tables on disk with this run's results put in: each result the disk holds in the form
+// this run last wrote is taken out, then every result of this run goes in by its rank.
+void merge_into(ScoreEntry disk[kScoreTables][kScoreRanks])
+{
+    for (int d = 0; d < kScoreTables; ++d) {
+        ScoreEntry rows[2 * kScoreRanks];
+        int count = 0;
+        bool taken[kScoreRanks] = {};
+        for (int r = 0; r < kScoreRanks; ++r) {
+            const RowMark& mark = row_marks[d][r];
+            if (!mark.ours || !mark.on_disk)
+                continue;
+            for (int i = 0; i < kScoreRanks; ++i)
+                if (!taken[i] && same_entry(disk[d][i], mark.written)) {
+                    taken[i] = true;
+                    break;
+                }
+        }
+        for (int i = 0; i < kScoreRanks; ++i)
+            if (!taken[i])
+                rows[count++] = disk[d][i];
+        for (int r = 0; r < kScoreRanks; ++r)
+            if (row_marks[d][r].ours)
+                count = insert_ranked(rows, count, score_table[d][r]);
+        for (int r = 0; r < kScoreRanks; ++r)
+            disk[d][r] = rows[r];   // never fewer than five: the disk's rows are five
+    }
+}
+
+void encode_tables(const ScoreEntry tables[kScoreTables][kScoreRanks], int32_t extra,
+                   uint8_t out[kScoresFileBytes]);
+bool decode_tables(const uint8_t in[kScoresFileBytes], ScoreEntry tables[kScoreTables][kScoreRanks],
+                   int32_t* extra);
+
+// The content to write: the disk's tables merged with this run's results when the disk holds a
+// good file, the tables in memory otherwise. False when there is nothing to write: the disk
+// already holds everything this run added.
+bool content_to_save(const char* target, uint8_t out[kScoresFileBytes])
+{
+    uint8_t disk_content[kScoresFileBytes];
+    ScoreEntry disk[kScoreTables][kScoreRanks];
+    int32_t extra = 0;
+    if (!read_content(target, disk_content) || !decode_tables(disk_content, disk, &extra)) {
+        encode_tables(score_table, scores_extra, out);
         return true;
     }
-    if (S_ISREG(st.st_mode)) {
-        std::strcpy(out, kScoresFile);
-        return true;
-    }
-    return S_ISLNK(st.st_mode) && realpath(kScoresFile, out) && is_regular(out);
+    if (!unsaved_rows())
+        return false;
+    merge_into(disk);
+    encode_tables(disk, extra, out);
+    return true;
+}
+
+void mark_saved()
+{
+    for (int d = 0; d < kScoreTables; ++d)
+        for (int r = 0; r < kScoreRanks; ++r) {
+            RowMark& mark = row_marks[d][r];
+            if (mark.ours) {
+                mark.on_disk = true;
+                mark.written = score_table[d][r];
+            }
+        }
 }
 
 }  // namespace
@@ -177,6 +251,7 @@ void scores_defaults()
         }
     }
     scores_extra = 0;
+    clear_marks();
 }
 
 uint32_t scores_check_value(const uint8_t* bytes, int n)
@@ -193,11 +268,15 @@ uint32_t scores_check_value(const uint8_t* bytes, int n)
     return h;
 }
 
-void scores_encode(uint8_t out[kScoresFileBytes])
+namespace {
+
+void encode_tables(const ScoreEntry tables[kScoreTables][kScoreRanks], int32_t extra,
+                   uint8_t out[kScoresFileBytes])
 {
     uint8_t* p = out;
     for (int d = 0; d < kScoreTables; ++d) {
-        for (const ScoreEntry& e : score_table[d]) {
+        for (int r = 0; r < kScoreRanks; ++r) {
+            const ScoreEntry& e = tables[d][r];
             std::memcpy(p, e.name, kNameBytes);
             p += kNameBytes;
             p = put32(p, e.score);
@@ -206,18 +285,20 @@ void scores_encode(uint8_t out[kScoresFileBytes])
             *p++ = e.lost;
         }
         if (d == kExtraAfterTable)
-            p = put32(p, scores_extra);
+            p = put32(p, extra);
     }
     put32(p, static_cast<int32_t>(scores_check_value(out, kCheckOffset)));
 }
 
-bool scores_decode(const uint8_t in[kScoresFileBytes])
+bool decode_tables(const uint8_t in[kScoresFileBytes], ScoreEntry tables[kScoreTables][kScoreRanks],
+                   int32_t* extra)
 {
     if (static_cast<uint32_t>(get32(in + kCheckOffset)) != scores_check_value(in, kCheckOffset))
         return false;
     const uint8_t* p = in;
     for (int d = 0; d < kScoreTables; ++d) {
-        for (ScoreEntry& e : score_table[d]) {
+        for (int r = 0; r < kScoreRanks; ++r) {
+            ScoreEntry& e = tables[d][r];
             std::memcpy(e.name, p, kNameBytes);
             e.name[kNameBytes] = '\0';
             p += kNameBytes;
@@ -228,10 +309,22 @@ bool scores_decode(const uint8_t in[kScoresFileBytes])
             p += 10;
         }
         if (d == kExtraAfterTable) {
-            scores_extra = get32(p);
+            *extra = get32(p);
             p += 4;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+void scores_encode(uint8_t out[kScoresFileBytes]) { encode_tables(score_table, scores_extra, out); }
+
+bool scores_decode(const uint8_t in[kScoresFileBytes])
+{
+    if (!decode_tables(in, score_table, &scores_extra))
+        return false;
+    clear_marks();   // tables from elsewhere: none of their rows is a result of this run
     return true;
 }
 
@@ -242,54 +335,55 @@ bool scores_file_content(uint8_t out[kScoresFileBytes])
 
 void scores_load()
 {
+    file_save_tidy(kScoresFile);
     uint8_t content[kScoresFileBytes];
     if (!scores_file_content(content) || !scores_decode(content))
         scores_defaults();
 }
 
-void scores_save()
+bool scores_save()
 {
-    // One save at a time: a signal's or a lost display's shutdown saves from another thread.
+    // One save at a time in this program: a signal's or a lost display's shutdown saves from
+    // another thread. The directory's lock keeps other copies of the game out of the
+    // read-merge-write.
     static std::mutex saving;
     const std::lock_guard<std::mutex> hold(saving);
     char target[PATH_MAX];
-    char temp[PATH_MAX + sizeof kTempSuffix];
-    if (!save_target(target))
-        return;
-    std::snprintf(temp, sizeof temp, "%s%s", target, kTempSuffix);
-
     uint8_t content[kScoresFileBytes];
-    uint8_t written[kScoresFileBytes];
-    scores_encode(content);
-    // Only a temporary file that reads back exactly as meant, and is on the disk, replaces the
-    // old one; otherwise it goes and the old file stays as it was.
-    const bool good = write_content(temp, content) && read_content(temp, written) &&
-                      std::memcmp(content, written, sizeof content) == 0 && flush_to_disk(temp) &&
-                      std::rename(temp, target) == 0;
-    if (!good) {
-        unlink(temp);   // never a directory: unlink leaves those alone
-        return;
+    uint8_t packed[kPackedBytesMax];
+    if (!file_save_target(kScoresFile, target)) {
+        std::fprintf(stderr, "%s is not a file that can be replaced: the scores are not saved\n", kScoresFile);
+        return false;
     }
-    flush_directory(target);
+    DirectoryLock lock = directory_lock(target);
+    const bool wanted = content_to_save(target, content);
+    const long size = wanted ? pack_in_memory(content, packed) : 0;
+    const bool good = !wanted || (size > 0 && file_save(target, packed, static_cast<size_t>(size)));
+    directory_unlock(&lock);
+    if (!good) {
+        std::fprintf(stderr, "%s could not be saved: %s\n", kScoresFile, std::strerror(errno));
+        return false;
+    }
+    mark_saved();
+    return true;
 }
 
 int score_insert(const ScoreEntry& result)
 {
     ScoreEntry* table = score_table[setting(SET_DIFFICULTY)];
     int rank = 0;
-    // Ahead of the first entry it beats: a higher score, or an equal score with more saved,
-    // or both equal with fewer lost. A result equal in all three goes below.
-    for (; rank < kScoreRanks; ++rank) {
-        const ScoreEntry& e = table[rank];
-        if (result.score > e.score || (result.score == e.score && result.saved > e.saved) ||
-            (result.score == e.score && result.saved == e.saved && result.lost < e.lost))
-            break;
-    }
+    // Ahead of the first entry it beats.
+    while (rank < kScoreRanks && !ranks_above(result, table[rank]))
+        ++rank;
     if (rank == kScoreRanks)
         return 0;
-    for (int i = kScoreRanks - 1; i > rank; --i)
+    RowMark* marks = row_marks[setting(SET_DIFFICULTY)];
+    for (int i = kScoreRanks - 1; i > rank; --i) {
         table[i] = table[i - 1];
+        marks[i] = marks[i - 1];
+    }
     table[rank] = result;
     table[rank].name[0] = '\0';
+    marks[rank] = RowMark{.ours = true, .on_disk = false, .written = {}};
     return rank + 1;
 }

@@ -18,7 +18,8 @@ struct ScoreEntry {
 };
 
 // Loaded once at start-up, changed only by score_insert, saved at shutdown (and at every
-// entry when scores_save_on_entry is set).
+// entry when scores_save_on_entry is set). A save merges into the file on disk and leaves
+// these as they are, so what this run shows and records depends on this run alone.
 extern ScoreEntry score_table[kScoreTables][kScoreRanks];
 // A word kept in the file between the third and fourth tables, carried from load to save.
 extern int32_t scores_extra;
@@ -40,9 +41,14 @@ bool scores_file_content(uint8_t out[kScoresFileBytes]);
 // Reads the tables from "scores.save" in the working directory; a missing, short or damaged
 // file gives the default tables.
 void scores_load();
-// Writes the tables to "scores.save": into a temporary file beside it, read back, flushed to
-// the disk and renamed over the old one, so a failure at any point leaves the old file whole.
-void scores_save();
+// Writes "scores.save" whole (a fresh temporary file beside it, flushed to the disk and renamed
+// over the old one), so a failure at any point leaves the old file whole. Under a lock on its
+// directory, the file on disk is read and this run's results since start-up are put into it by
+// rank, replacing the form of them this run wrote before: another copy of the game saving into
+// the same file in between keeps its results too. When the file on disk is missing or damaged
+// the tables in memory are written. Nothing is written when the file already holds every result
+// of this run. False, with a line on stderr, when the file could not be written.
+bool scores_save();
 // The file's content in file order, and back; decode answers false (and changes nothing)
 // when the check value does not match.
 void scores_encode(uint8_t out[kScoresFileBytes]);
@@ -69,6 +75,7 @@ extern const ScreenState scores_screen;
 extern int new_rank;           // 1-5 for the row just inserted, 0 for none
 extern int entry_active;       // flag: initials are being typed
 extern int scores_countdown;   // ticks until the entry closes or the screen leaves; 0 = idle
+extern int scores_unsaved;     // flag: the last save of a result failed; the screen says so
 extern char entry_char;        // the candidate character offered by up and down
 
 // Ticks the entry waits for the player, and the viewing time after it (or after a result

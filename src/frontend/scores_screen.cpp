@@ -25,11 +25,13 @@ bool scores_save_on_entry = false;
 int new_rank = 0;
 int entry_active = 0;
 int scores_countdown = 0;
+int scores_unsaved = 0;
 char entry_char = 'A';
 
 namespace {
 
 constexpr int kNameMax = 3;
+constexpr char kUnsavedText[] = "could not save the scores";
 constexpr char kFirstPrintable = ' ';
 constexpr char kLastPrintable = '~';
 // Up and down skip the lowercase letters: the font draws them as capitals anyway.
@@ -38,11 +40,12 @@ constexpr char kAfterLowercase = '{';    // 123
 
 ScoreEntry& entry_row() { return score_table[setting(SET_DIFFICULTY)][new_rank - 1]; }
 
-// The tables as they now stand go to disk at once, when the player's files are kept.
+// The tables as they now stand go to disk at once, when the player's files are kept; a save
+// that fails is said on the screen, so that the player knows the result is not kept.
 void keep_tables()
 {
     if (scores_save_on_entry)
-        scores_save();
+        scores_unsaved = scores_save() ? 0 : kTrue;
 }
 
 void close_entry(int countdown)
@@ -126,6 +129,7 @@ void scores_leave()
 {
     new_rank = 0;
     entry_active = 0;
+    scores_unsaved = 0;
 }
 
 void scores_draw() { scores_table_draw(setting(SET_DIFFICULTY)); }
@@ -248,6 +252,11 @@ void scores_table_draw(int difficulty)
         text_draw_sized(line, 3.5);
     }
 
+    if (scores_unsaved) {
+        move_to_fraction(0.5, 0.9);
+        pen_set_colour(palette[kPaletteWhite]);
+        text_draw_sized(kUnsavedText, 3.0);
+    }
     if (scores_countdown == 0) {
         pen_set_colour(makecol(wave, 255 - wave, 255));
         banner_draw_wobbling();

@@ -5,6 +5,7 @@
 #include "frontend/title.h"
 #include "record/game_carry.h"
 #include "record/recording.h"
+#include "shell/file_save.h"
 #include "shell/screen_state.h"
 #include "sortie/game_screen.h"
 
@@ -33,6 +34,7 @@ void on_switch(const ScreenState* from, const ScreenState* to)
 
 void last_game_keep(const char* path)
 {
+    file_save_tidy(path);
     keep_path = path;
     state_switch_watch(on_switch);
 }

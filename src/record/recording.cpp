@@ -2,6 +2,7 @@
 // that the input layer fills, written to disk only when the recording ends.
 #include "record/recording.h"
 
+#include "shell/file_save.h"
 #include "shell/loop.h"
 #include "shell/version.h"
 #include "world/rng.h"
@@ -10,6 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -147,10 +151,15 @@ void recorder_tick(Recorder* r, const TickInput& polled)
     tick_writer_add(&r->writer, tick);
 }
 
+// The game's recorder is ended from another thread when the display is lost: it is never
+// ended while a tick is being added to it. Uncontended but for that moment.
+std::mutex game_lock;
+
 // The input layer's tap while either recorder runs.
 void record_tick(const TickInput& polled)
 {
     recorder_tick(&session, polled);
+    const std::lock_guard<std::mutex> hold(game_lock);
     recorder_tick(&game, polled);
 }
 
@@ -294,6 +303,7 @@ void recording_start_from_environment()
 
 void game_recording_start(const RecordingHeader& header, void (*at_first_tick)(RecordingHeader* header))
 {
+    const std::lock_guard<std::mutex> hold(game_lock);
     recorder_start(&game, header, game_bytes, sizeof game_bytes);
     game.at_first_tick = at_first_tick;
     update_tap();
@@ -303,28 +313,37 @@ bool game_recording_active() { return game.on; }
 
 bool game_recording_end(const char* path)
 {
+    const std::lock_guard<std::mutex> hold(game_lock);   // and only once: it ends it
     if (!game.on)
         return true;
     game.on = false;
     update_tap();
     tick_writer_finish(&game.writer);
-    // Into a file beside it first, so that a failed write never leaves half a recording.
-    char temp[4096];
-    std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    FILE* file = std::fopen(temp, "wb");
-    if (!file)
+    // Into a fresh file beside it first, flushed and renamed, so that a failed write or a kill
+    // never leaves half a recording.
+    FileSave save;
+    if (!file_save_begin(&save, path))
         return false;
-    const bool written = recording_write(file, game.header, game.writer);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp, path) != 0) {
-        std::remove(temp);
+    const int fd = dup(save.fd);
+    FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            close(fd);
+        file_save_abandon(&save);
         return false;
     }
-    return true;
+    const bool written = recording_write(file, game.header, game.writer);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        file_save_abandon(&save);
+        return false;
+    }
+    return file_save_commit(&save);
 }
 
 void game_recording_drop()
 {
+    const std::lock_guard<std::mutex> hold(game_lock);
     game.on = false;
     update_tap();
 }

@@ -126,8 +126,10 @@ void recording_start_from_environment();
 // at_first_tick, when given, completes the header as the first tick is polled.
 void game_recording_start(const RecordingHeader& header, void (*at_first_tick)(RecordingHeader* header));
 bool game_recording_active();
-// Writes the game's recording to path and ends it; false when it could not be written.
-// Nothing (and true) when no game is being recorded.
+// Writes the game's recording to path (whole, through a temporary file) and ends it; false
+// when it could not be written. Nothing (and true) when no game is being recorded. It may be
+// called from another thread while the game runs, as the display's loss does: the recording
+// is then written as it stands after the last whole tick, once.
 bool game_recording_end(const char* path);
 // Ends it without writing.
 void game_recording_drop();

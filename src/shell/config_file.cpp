@@ -2,13 +2,19 @@
 // is put aside as "<name>.bad" and the settings start from their defaults.
 #include "shell/config_file.h"
 
+#include "shell/file_save.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include <allegro.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,8 +82,14 @@ long read_some(int fd, unsigned char* out, size_t size)
 
 enum FileVerdict { FILE_MISSING, FILE_GOOD, FILE_DAMAGED, FILE_UNUSABLE };
 
+// The file's text as last read by judge_file; one byte more than allowed tells a file that is
+// too long without reading all of it.
+unsigned char file_text[kConfigMaxBytes + 1];
+size_t file_text_size = 0;
+
 FileVerdict judge_file(const char* path)
 {
+    file_text_size = 0;
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? FILE_MISSING : FILE_UNUSABLE;
@@ -86,17 +98,100 @@ FileVerdict judge_file(const char* path)
         close(fd);
         return FILE_UNUSABLE;
     }
-    // One byte more than allowed tells a file that is too long without reading all of it.
-    static unsigned char text[kConfigMaxBytes + 1];
-    const long n = read_some(fd, text, sizeof text);
+    const long n = read_some(fd, file_text, sizeof file_text);
     close(fd);
     if (n < 0)
         return FILE_UNUSABLE;
-    return config_text_acceptable(text, static_cast<size_t>(n)) ? FILE_GOOD : FILE_DAMAGED;
+    file_text_size = static_cast<size_t>(n);
+    return config_text_acceptable(file_text, file_text_size) ? FILE_GOOD : FILE_DAMAGED;
+}
+
+// The library's configuration file is a file in memory holding a copy of the player's: the
+// library reads it at set_config_file and writes it whenever it flushes, at its exit too, and
+// config_save copies what it wrote to the player's file whole. path is empty when nothing is
+// to be saved.
+struct ConfigCopy {
+    int fd;
+    char name[32];          // "/proc/self/fd/<fd>", the name the library opens
+    char path[PATH_MAX];    // the player's file
+};
+ConfigCopy config_copy = {.fd = -1, .name = "", .path = ""};
+
+// Room for what the library writes back: the largest file it accepts, with the game's keys added.
+unsigned char written_text[2 * kConfigMaxBytes];
+
+void forget_copy()
+{
+    if (config_copy.fd >= 0)
+        close(config_copy.fd);
+    config_copy.fd = -1;
+    config_copy.path[0] = '\0';
 }
 
 // No file for the library: the settings are read from nothing and written nowhere.
-void config_without_file() { set_config_data("", 0); }
+void config_without_file()
+{
+    set_config_data("", 0);
+    forget_copy();
+}
+
+// Whether text holds "key = value" on a line of its own for every key outside a section,
+// as the library holds them: the library does not report a write that failed part way.
+bool text_holds_entries(const unsigned char* text, size_t size)
+{
+    const std::string_view all(reinterpret_cast<const char*>(text), size);
+    const char** names = nullptr;
+    const int count = list_config_entries(nullptr, &names);
+    bool holds = true;
+    for (int i = 0; i < count && holds; ++i) {
+        const char* value = get_config_string(nullptr, names[i], "");
+        const std::string line = std::string(names[i]) + " = " + value;
+        size_t at = all.find(line);
+        while (at != std::string_view::npos && at > 0 && all[at - 1] != '\n')
+            at = all.find(line, at + 1);
+        const size_t end = at + line.size();
+        holds = at != std::string_view::npos && (end == size || all[end] == '\n' || all[end] == '\r');
+    }
+    if (names)
+        free_config_entries(&names);
+    return holds;
+}
+
+// Hands the library a copy of text in memory, to be saved to path. False when no copy can be made.
+bool config_from_copy(const char* path, const unsigned char* text, size_t size)
+{
+    if (std::strlen(path) >= sizeof config_copy.path)
+        return false;
+    const int fd = memfd_create("vorplex.cfg", MFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (size > 0 && write(fd, text, size) != static_cast<ssize_t>(size)) {
+        close(fd);
+        return false;
+    }
+    char name[sizeof config_copy.name];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+    // The previous copy stays open until the library has let it go (it flushes it here), so that
+    // its number is not reused under it.
+    set_config_file(name);
+    forget_copy();
+    config_copy.fd = fd;
+    std::strcpy(config_copy.name, name);
+    std::strcpy(config_copy.path, path);
+    return true;
+}
+
+// Takes the text of path (judged FILE_GOOD, or nothing for a missing file) as the configuration.
+ConfigOpen config_take(const char* path, size_t size)
+{
+    if (config_from_copy(path, file_text, size))
+        return CONFIG_OPENED;
+    std::fprintf(stderr, "%s cannot be copied into memory (%s): the settings are read but not saved\n",
+                 path, std::strerror(errno));
+    set_config_data(reinterpret_cast<const char*>(file_text), static_cast<int>(size));
+    forget_copy();
+    return CONFIG_OPENED;
+}
 
 }  // namespace
 
@@ -144,11 +239,12 @@ bool config_number(const char* text, int* value)
 
 ConfigOpen config_open(const char* path)
 {
+    file_save_tidy(path);
     switch (judge_file(path)) {
     case FILE_MISSING:
+        return config_take(path, 0);
     case FILE_GOOD:
-        set_config_file(path);
-        return CONFIG_OPENED;
+        return config_take(path, file_text_size);
     case FILE_UNUSABLE:
         std::fprintf(stderr, "%s is not a readable file: the settings start from their defaults "
                              "and are not saved\n", path);
@@ -162,11 +258,28 @@ ConfigOpen config_open(const char* path)
     if (n > 0 && static_cast<size_t>(n) < sizeof bad && std::rename(path, bad) == 0) {
         std::fprintf(stderr, "%s is damaged: moved to %s, the settings start from their defaults\n",
                      path, bad);
-        set_config_file(path);   // now missing: read as empty, a good file is written at exit
+        config_take(path, 0);   // now missing: read as empty, a good file is saved
         return CONFIG_SET_ASIDE;
     }
     std::fprintf(stderr, "%s is damaged and cannot be moved aside: the settings start from their "
                          "defaults and are not saved\n", path);
     config_without_file();
     return CONFIG_SKIPPED;
+}
+
+bool config_save()
+{
+    if (config_copy.fd < 0)
+        return true;
+    flush_config_file();   // the library writes its text into the copy
+    struct stat st = {};
+    ssize_t n = -1;
+    if (fstat(config_copy.fd, &st) == 0 && static_cast<size_t>(st.st_size) <= sizeof written_text)
+        n = pread(config_copy.fd, written_text, static_cast<size_t>(st.st_size), 0);
+    const bool whole = n == st.st_size && text_holds_entries(written_text, static_cast<size_t>(n));
+    if (whole && file_save(config_copy.path, written_text, static_cast<size_t>(n)))
+        return true;
+    std::fprintf(stderr, "%s could not be saved: %s\n", config_copy.path,
+                 whole ? std::strerror(errno) : "the library could not write the settings out");
+    return false;
 }

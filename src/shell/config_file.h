@@ -1,5 +1,7 @@
 // The configuration file checked before the library reads it: plain text of a sane size, or it
-// is put aside as "<name>.bad" and the settings start from their defaults.
+// is put aside as "<name>.bad" and the settings start from their defaults. The library reads
+// and writes a copy of it held in memory; the game saves that copy whole, through a temporary
+// file and a rename, so that the library's own write never truncates the real file.
 #pragma once
 #include <cstddef>
 
@@ -23,12 +25,17 @@ bool config_text_acceptable(const unsigned char* bytes, size_t size);
 bool config_number(const char* text, int* value);
 
 enum ConfigOpen {
-    CONFIG_OPENED,     // the file (or its absence) is the library's: read now, written at exit
-    CONFIG_SET_ASIDE,  // damaged: renamed to "<name>.bad"; defaults now, a good file at exit
+    CONFIG_OPENED,     // the file (or its absence) is read now and saved by config_save
+    CONFIG_SET_ASIDE,  // damaged: renamed to "<name>.bad"; defaults now, a good file saved
     CONFIG_SKIPPED,    // not a regular file, unreadable, or could not be set aside: defaults,
-                       // and nothing is written over it at exit
+                       // and config_save writes nothing over it
 };
 
-// Makes path the library's configuration file when it is acceptable, as above. One line on
-// stderr tells the player when the file was set aside or skipped.
+// Hands the library the content of path when it is acceptable, as above. One line on stderr
+// tells the player when the file was set aside or skipped.
 ConfigOpen config_open(const char* path);
+// Writes the library's configuration, as the library writes it, to the file config_open was
+// given: whole, through a temporary file, so that a kill or a failed write leaves the old file.
+// True when it was written, or when there is nothing to write to (no file opened, or one
+// skipped); false, with one line on stderr, when it could not be written.
+bool config_save();

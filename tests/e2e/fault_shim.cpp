@@ -1,16 +1,21 @@
 // Fault injection for the end-to-end tests, loaded into the game with LD_PRELOAD: makes the
-// library refuse what a hostile machine would refuse, or stops the program at a chosen point of
-// writing the score file so that a test can kill it exactly there. With none of its variables
-// set every call passes through unchanged.
+// library refuse what a hostile machine would refuse, stops the program at a chosen point of
+// writing one of the player's files so that a test can kill it exactly there, or makes that
+// write fail as on a full disk. With none of its variables set every call passes through
+// unchanged.
 //
 //   VORPLEX_FAULT_GFX_OK=N       the first N graphics modes are set; every later one fails
 //   VORPLEX_FAULT_GFX_WIDTH=W    every mode W pixels wide fails
 //   VORPLEX_FAULT_GFX_FULL=1     every full-screen mode fails
 //   VORPLEX_FAULT_REFUSE=a,b     these installers fail without doing anything: install_keyboard,
 //                                install_joystick, install_sound, install_timer
-//   VORPLEX_FAULT_STOP=open|write|rename   stop for good when the temporary score file has been
+//   VORPLEX_FAULT_FILE=name      the player's file whose writing the next two act on:
+//                                scores.save (the default), vorplex.cfg or last.vrec; its
+//                                temporary files are named "<name>.tmp..." beside it
+//   VORPLEX_FAULT_STOP=open|write|rename   stop for good when the temporary file has been
 //                                created (empty), half written, or is about to replace the old
 //                                file; VORPLEX_FAULT_MARK names a file made when it stops
+//   VORPLEX_FAULT_FULL=1         every write to the temporary file fails with ENOSPC
 //
 // A refused mode first closes the current one, as a driver that fails does, so the program
 // sees the state a real failure leaves behind.
@@ -21,16 +26,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr char kTempSuffix[] = "scores.save.tmp";
+constexpr char kDefaultFile[] = "scores.save";
+constexpr char kTempMark[] = ".tmp";
 
 int gfx_calls = 0;      // modes asked for so far (text mode not counted)
-int temp_fd = -1;       // the temporary score file while it is open for writing
+int temp_fd = -1;       // the watched temporary file while it is open for writing
 
 template <typename Fn>
 Fn real(const char* name)
@@ -65,11 +72,32 @@ bool refused(const char* installer)
     return false;
 }
 
+const char* watched_file()
+{
+    const char* file = env("VORPLEX_FAULT_FILE");
+    return file ? file : kDefaultFile;
+}
+
+const char* base_name(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// A temporary file of the watched file: its name (after the last slash) starts "<file>.tmp".
 bool is_temp_file(const char* path)
 {
-    const size_t len = std::strlen(path);
-    const size_t suffix = sizeof kTempSuffix - 1;
-    return len >= suffix && std::strcmp(path + len - suffix, kTempSuffix) == 0;
+    const char* file = watched_file();
+    const char* name = base_name(path);
+    const size_t n = std::strlen(file);
+    return std::strncmp(name, file, n) == 0 && std::strncmp(name + n, kTempMark, sizeof kTempMark - 1) == 0;
+}
+
+// The watched file itself, opened to be written in place: the faults act there too, so that a
+// write that truncates the player's file shows what a kill or a full disk does to it.
+bool is_written_in_place(const char* path, int flags)
+{
+    return (flags & O_TRUNC) && std::strcmp(base_name(path), watched_file()) == 0;
 }
 
 // Tells the test where the program stands, then waits to be killed.
@@ -141,7 +169,7 @@ int open(const char* path, int flags, ...)
         va_end(args);
     }
     const int fd = open_file(path, flags, mode);
-    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && is_temp_file(path)) {
+    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY && (is_temp_file(path) || is_written_in_place(path, flags))) {
         temp_fd = fd;
         if (stop_at("open"))
             stop_here();
@@ -156,6 +184,10 @@ ssize_t write(int fd, const void* data, size_t n)
     if (fd == temp_fd && fd >= 0 && stop_at("write")) {
         write_file(fd, data, n / 2);
         stop_here();
+    }
+    if (fd == temp_fd && fd >= 0 && env("VORPLEX_FAULT_FULL")) {
+        errno = ENOSPC;
+        return -1;
     }
     return write_file(fd, data, n);
 }

@@ -34,7 +34,7 @@ sound 100
 EXPECT
 [ -d scores.save ] || e2e_fail "the directory named scores.save was replaced"
 [ "$(cat scores.save/kept)" = kept ] || e2e_fail "the file inside the scores.save directory changed"
-[ -e scores.save.tmp ] && e2e_fail "a temporary scores file was left behind"
+e2e_expect_no_temporary_files "a directory named scores.save"
 
 # The good file is read the next time, with no word on stderr.
 e2e_launch

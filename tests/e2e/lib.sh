@@ -50,10 +50,11 @@
 #                               for e2e_shot_shows: a menu, the game in play, no message, a frame
 #                               (at any window size, and in full screen)
 #   e2e_on_score_table          true while the window shows a high-score table (its dark blue)
-#   e2e_win_to_score_table      from the title: play, win at once with the rescue debug key (hold
+#   e2e_win_game                from the title: play, win at once with the rescue debug key (hold
 #                               D, type R until the people counters change; the game scores 0 as
-#                               cheated) and wait through the departure, the verdict and the tally
-#                               until the high-score screen is up
+#                               cheated)
+#   e2e_win_to_score_table      e2e_win_game, then wait through the departure, the verdict and the
+#                               tally until the high-score screen is up
 #   e2e_key KEY...              type keys (xdotool names: Escape, Return, alt+Return, f ...)
 #   e2e_keydown KEY / e2e_keyup KEY   hold or let go of a key
 #   e2e_screenshot FILE.png     the window's contents as a PNG
@@ -86,6 +87,12 @@
 #                               of zeros, "ZZZ"); copies are kept aside for the check below
 #   e2e_expect_player_files_kept WHY   fail unless both files are still there byte for byte and
 #                               scores.save is the very file put there (not a copy renamed over it)
+#   e2e_expect_no_temporary_files WHY   fail when a temporary file of the player's files
+#                               ("<name>.tmp...") is left in the run directory
+#   e2e_kill_stopped_in_write POINT FILE MARK SECONDS   wait until the fault library has stopped
+#                               the game in the write of FILE (it makes MARK), kill it there and
+#                               fail unless the player's files are as put and a temporary file
+#                               of FILE was being written
 #   e2e_wait_until SECONDS WHAT COMMAND...   run COMMAND every 0.2 s until it succeeds; fail
 #                               when SECONDS pass first ("WHAT", with $E2E_WHY if COMMAND set it)
 #                               or when the game ends while it waits. Everything that waits for
@@ -406,7 +413,7 @@ e2e_rescued_since()
         { E2E_WHY="the people counters did not change"; return 1; }
 }
 
-e2e_win_to_score_table()
+e2e_win_game()
 {
     e2e_start_game_from_title
     # The debug key is D held while R is typed: D stays down until the counters show everybody
@@ -415,6 +422,11 @@ e2e_win_to_score_table()
     e2e_keydown d
     e2e_wait_until "$E2E_DEADLINE" "the rescue key" e2e_rescued_since "$E2E_SHOTS/counters"
     e2e_keyup d
+}
+
+e2e_win_to_score_table()
+{
+    e2e_win_game
     # The departure, the verdict and the tally run their course without a key: a Return too
     # many would end the initials' entry on the high-score screen.
     e2e_wait_until 180 "the high-score screen after the game" e2e_on_score_table
@@ -499,10 +511,31 @@ e2e_expect_failed_start()
 {
     [ "$E2E_STATUS" = 255 ] || e2e_fail "exit status $E2E_STATUS, expected 255 (-1)"
     local file
-    for file in vorplex.cfg scores.save scores.save.tmp; do
+    for file in vorplex.cfg scores.save; do
         [ -e "$E2E_RUN_DIR/$file" ] && e2e_fail "a failed start-up wrote $file"
     done
-    return 0
+    e2e_expect_no_temporary_files "a failed start-up"
+}
+
+e2e_kill_stopped_in_write()
+{
+    local point=$1 file=$2 mark=$3
+    e2e_wait_until "$4" "$point: the game stopped in the write of $file" test -e "$mark"
+    kill -9 "$E2E_PID"
+    e2e_wait_exit
+    [ "$E2E_STATUS" = 137 ] || e2e_fail "$point: exit status $E2E_STATUS, expected 137 (killed)"
+    # Looked for first: the scores tool's reading of the tables clears a dead copy's leftovers.
+    local temp=yes
+    ls "$E2E_RUN_DIR/$file".tmp* >/dev/null 2>&1 || temp=no
+    e2e_expect_player_files_kept "killed at '$point' in the write of $file"
+    [ "$temp" = yes ] || e2e_fail "$point: stopped, but no temporary $file was being written"
+}
+
+e2e_expect_no_temporary_files()
+{
+    local left
+    left=$(cd "$E2E_RUN_DIR" && ls -d vorplex.cfg.tmp* scores.save.tmp* last.vrec.tmp* 2>/dev/null | tr '\n' ' ')
+    [ -z "$left" ] || e2e_fail "$1: temporary files left behind: $left"
 }
 
 e2e_message_window() { xdotool search --class xmessage 2>/dev/null | head -n 1; }

@@ -2,7 +2,8 @@
 // own reader and writer:
 //   scores_tool dump    one line per entry: "difficulty rank name score saved lost accuracy"
 //                       (the defaults when the file is missing or damaged, as the game reads it)
-//   scores_tool zero    writes tables that every result makes: all scores 0, names "ZZZ"
+//   scores_tool zero    writes tables that every result makes: all scores 0, names "ZZZ", in
+//                       place of whatever the file holds
 #include "frontend/scores.h"
 
 #include <cerrno>
@@ -26,8 +27,10 @@ int main(int argc, char** argv)
                 std::strcpy(e.name, "ZZZ");
             }
         }
-        scores_save();
-        return 0;
+        // A save puts only new results into a good file on disk: the tables go in whole when
+        // there is none.
+        std::remove("scores.save");
+        return scores_save() ? 0 : 1;
     }
     scores_load();
     for (int d = 0; d < kScoreTables; ++d)

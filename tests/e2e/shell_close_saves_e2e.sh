@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's close button ends the program through the normal shutdown, during play and on the
-# title: the settings and the score tables it holds at that moment are written, exit 0.
+# title: the settings it holds at that moment are written, and the score tables hold every result
+# entered, exit 0. A run that entered no result leaves scores.save as it was.
 #
 # Run 1, closed during play: a game on hard (the player's setting) is won with the rescue debug
 # key and its initials entered, then a second game is started, the radar is switched on in the
@@ -14,7 +15,7 @@ expect_tables_with_entry()
     "$SCORES_TOOL" dump | grep -Eqx '2 1 abc 0 [0-9]+ [0-9]+ [0-9]+' ||
         e2e_fail "$1: no new entry at the top of the hard table: $("$SCORES_TOOL" dump | sed -n 11,15p | tr '\n' ';')"
     [ "$("$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 19 ] || e2e_fail "$1: the other rows were not kept"
-    [ -e scores.save.tmp ] && e2e_fail "$1: scores.save.tmp left behind"
+    e2e_expect_no_temporary_files "$1"
     return 0
 }
 
@@ -37,8 +38,8 @@ e2e_close_and_expect_exit_0
 [ "$(e2e_config_value radar)" = 1 ] || e2e_fail "in play: radar saved as $(e2e_config_value radar), expected 1"
 [ "$(e2e_config_value difficulty)" = 2 ] || e2e_fail "in play: difficulty saved as $(e2e_config_value difficulty), expected 2"
 expect_tables_with_entry "closed in play"
-inode=$(stat -c %i scores.save)
-[ "$inode" != "$(cat "$E2E_KEPT/scores.inode")" ] || e2e_fail "in play: scores.save was not written"
+# The file itself and its time of last change: a file written again differs in one of them.
+written=$(stat -c '%i %y' scores.save)
 
 e2e_launch
 e2e_wait_window
@@ -49,6 +50,6 @@ e2e_close_and_expect_exit_0
 [ "$(e2e_config_value difficulty)" = 1 ] || e2e_fail "on the title: difficulty saved as $(e2e_config_value difficulty), expected 1"
 [ "$(e2e_config_value radar)" = 1 ] || e2e_fail "on the title: radar saved as $(e2e_config_value radar), expected 1"
 expect_tables_with_entry "closed on the title"
-[ "$(stat -c %i scores.save)" != "$inode" ] || e2e_fail "on the title: scores.save was not written"
+[ "$(stat -c '%i %y' scores.save)" = "$written" ] || e2e_fail "on the title: scores.save was written with no new result"
 
 e2e_pass "the close button in play and on the title saves the settings and the tables held"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A desktop logging out: SIGTERM with the X server stopped at once, and the X server stopped
 # alone, ten runs each during play: the game is gone within two seconds every time, with its
-# settings and tables saved (they never need the display).
+# settings and tables saved and the game in play kept as last.vrec (they never need the display).
 . "$E2E_LIB"
 
 fresh_dir()
@@ -24,7 +24,8 @@ for how in "SIGTERM and the X server" "the X server alone"; do
         wait "$E2E_XVFB_PID" 2>/dev/null
         E2E_XVFB_PID=""
         e2e_expect_files_saved "$how, run $run"
+        [ -s last.vrec ] || e2e_fail "$how, run $run: the game in play was not kept as last.vrec"
     done
 done
 
-e2e_pass "SIGTERM with the X server stopping, and the X server stopping alone: gone within 2 s, files saved"
+e2e_pass "SIGTERM with the X server stopping, and the X server stopping alone: gone within 2 s, files saved, the game kept"

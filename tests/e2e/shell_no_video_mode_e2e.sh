@@ -11,7 +11,8 @@
 #   the size asked for refused       the default size, in a window; the settings hold it
 #   Alt+Enter: full screen refused   back in the window, the game goes on
 #   Alt+Enter: the fall-back refused "Unable to set a video mode", the program quits through
-#                                    the normal shutdown: settings and scores saved, exit 0
+#                                    the normal shutdown: settings saved, the scores (no new
+#                                    result) left as they were, exit 0
 . "$E2E_LIB"
 
 message="Unable to set a video mode"
@@ -90,8 +91,9 @@ e2e_wait_exit
 [ "$(e2e_config_value radar)" = 0 ] || e2e_fail "radar saved as $(e2e_config_value radar), expected 0"
 [ "$(e2e_config_value windowed)" = -1 ] || e2e_fail "windowed saved as $(e2e_config_value windowed), expected -1"
 [ "$(e2e_config_value size)" = 2 ] || e2e_fail "size saved as $(e2e_config_value size), expected 2"
-[ "$(stat -c %i scores.save)" != "$(cat "$E2E_KEPT/scores.inode")" ] || e2e_fail "scores.save was not written"
+cmp -s scores.save "$E2E_KEPT/scores.save" && [ "$(stat -c %i scores.save)" = "$(cat "$E2E_KEPT/scores.inode")" ] ||
+    e2e_fail "scores.save was written with no new result"
 [ "$("$SCORES_TOOL" dump | grep -c ' ZZZ 0 0 0 0$')" = 20 ] || e2e_fail "scores.save lost its tables"
-[ -e scores.save.tmp ] && e2e_fail "scores.save.tmp left behind"
+e2e_expect_no_temporary_files "the failed switch"
 
 e2e_pass "refused modes: start-up fails cleanly, fall-backs take over, a failed Alt+Enter saves and quits"

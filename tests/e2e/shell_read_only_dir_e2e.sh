@@ -47,7 +47,7 @@ close_read_only()
     e2e_wait_exit
     make_writable
     [ "$E2E_STATUS" = 0 ] || e2e_fail "$1: exit status $E2E_STATUS, expected 0"
-    [ -e scores.save.tmp ] && e2e_fail "$1: scores.save.tmp left behind"
+    e2e_expect_no_temporary_files "$1"
     [ -e probe ] && e2e_fail "$1: the probe got through"
     return 0
 }

@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "frontend/scores.h"
+#include "shell/settings.h"
 #include "support/allegro_start.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 #include <allegro.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +95,7 @@ protected:
     void SetUp() override
     {
         test_allegro_start();
+        settings_defaults();   // results go into the normal table
         scores_defaults();
     }
 };
@@ -223,41 +230,42 @@ TEST_F(ScoresFile, DamagedOrMissingFilesGiveTheDefaults)
     EXPECT_EQ(score_table[3][4].score, 4000000 - 4000 + 7);
 }
 
-TEST_F(ScoresFile, AWriteThatFailsMidwayLeavesTheOldFileAsItWas)
+TEST_F(ScoresFile, AWriteThatFailsLeavesTheOldFileAndIsReported)
 {
     fill_tables();
     scores_save();
     const Bytes before = read_raw("scores.save");
     ASSERT_FALSE(before.empty());
 
-    // The temporary file is the full device: every write to it fails as on a full disk.
-    ASSERT_EQ(symlink("/dev/full", "scores.save.tmp"), 0);
-    scores_defaults();
-    score_table[0][0].score = 1;
-    scores_save();
-    struct stat st;
-    ASSERT_EQ(lstat("scores.save", &st), 0);
-    ASSERT_TRUE(S_ISREG(st.st_mode)) << "the full device was renamed over the scores";
+    // A file size limit makes every write past it fail, as on a full disk.
+    const int status = in_child([] {
+        score_insert(ScoreEntry{.name = "", .score = 9000000, .accuracy = 1, .saved = 2, .lost = 3});
+        StderrPipe said;
+        if (!said.start())
+            _exit(3);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {.rlim_cur = 16, .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool saved = scores_save();
+        _exit(saved ? 1 : (said.said("scores.save could not be saved") ? 0 : 2));
+    });
+    EXPECT_EQ(status, 0) << "1: reported as saved; 2: not said on stderr";
     EXPECT_EQ(read_raw("scores.save"), before);
-    EXPECT_NE(access("scores.save.tmp", F_OK), 0);   // the failed temporary file is gone
-    scores_load();
-    EXPECT_EQ(score_table[0][0].score, 1000007);
-
-    // A temporary file that cannot even be made: nothing happens either.
-    ASSERT_EQ(mkdir("scores.save.tmp", 0755), 0);
-    score_table[0][0].score = 2;
-    scores_save();
-    EXPECT_EQ(read_raw("scores.save"), before);
-    rmdir("scores.save.tmp");
+    EXPECT_EQ(names_starting("scores.save."), 0) << "the failed temporary file stays";
 }
 
-TEST_F(ScoresFile, ASaveWithNoOldFileCreatesIt)
+TEST_F(ScoresFile, ASaveWithNoGoodFileWritesTheTablesEvenWithNoNewResult)
 {
-    EXPECT_NE(access("scores.save", F_OK), 0);
-    scores_save();
-    scores_load();
-    EXPECT_TRUE(tables_are_defaults());
-    EXPECT_EQ(unpacked("scores.save").size(), 268u);
+    for (const char* what : {"missing", "damaged"}) {
+        SCOPED_TRACE(what);
+        std::remove("scores.save");
+        if (std::string(what) == "damaged")
+            write_raw("scores.save", Bytes(100, 'x'));
+        EXPECT_TRUE(scores_save());
+        scores_load();
+        EXPECT_TRUE(tables_are_defaults());
+        EXPECT_EQ(unpacked("scores.save").size(), 268u);
+    }
 }
 
 TEST_F(ScoresFile, ANameThatIsNotAFileIsNeitherWaitedOnNorReplaced)
@@ -316,27 +324,261 @@ TEST_F(ScoresFile, ALinkToAFileIsSavedThroughAndStaysALink)
     ASSERT_EQ(std::rename("scores.save", "elsewhere/my.scores"), 0);
     ASSERT_EQ(symlink("elsewhere/my.scores", "scores.save"), 0);
 
-    fill_tables();
-    scores_save();
+    score_insert(ScoreEntry{.name = "", .score = 777777, .accuracy = 0, .saved = 0, .lost = 0});
+    EXPECT_TRUE(scores_save());
     struct stat st;
     ASSERT_EQ(lstat("scores.save", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_NE(access("elsewhere/my.scores.tmp", F_OK), 0);
+    EXPECT_EQ(std::system("ls elsewhere | grep -q tmp"), 256) << "a temporary file left beside it";
     scores_defaults();
     scores_load();
-    EXPECT_EQ(score_table[3][4].score, 4000000 - 4000 + 7);
+    EXPECT_EQ(score_table[1][0].score, 777777);
 }
 
-TEST_F(ScoresFile, APipeAtTheTemporaryNameNeitherBlocksTheSaveNorCostsTheOldFile)
+// What an earlier save cut short, or someone else, left at the temporary name of older builds.
+TEST_F(ScoresFile, ALeftoverAtTheTemporaryNameNeitherClobbersNorBlocksNorFailsTheSave)
+{
+    struct Case {
+        const char* what;
+        bool (*make)();
+    };
+    const Case kCases[] = {
+        {"a link to another file", [] { return symlink("victim", "scores.save.tmp") == 0; }},
+        {"a directory", [] { return mkdir("scores.save.tmp", 0755) == 0; }},
+        {"a pipe", [] { return mkfifo("scores.save.tmp", 0644) == 0; }},
+    };
+    alarm(20);   // a pipe that blocked the game fails the test instead of hanging it
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system("rm -rf scores.save*"), 0);
+        write_raw("victim", Bytes{'v'});
+        scores_defaults();
+        scores_save();
+        ASSERT_TRUE(c.make());
+        score_insert(ScoreEntry{.name = "", .score = 888888, .accuracy = 0, .saved = 0, .lost = 0});
+        EXPECT_TRUE(scores_save());
+        EXPECT_EQ(read_raw("victim"), Bytes{'v'});
+        scores_defaults();
+        scores_load();
+        EXPECT_EQ(score_table[1][0].score, 888888);
+    }
+    alarm(0);
+}
+
+namespace {
+
+// Two copies of the game playing at once, each a process of its own with the same working
+// directory, told step by step what to do.
+class Copy {
+public:
+    Copy()
+    {
+        int to[2], from[2];
+        if (pipe(to) != 0 || pipe(from) != 0)
+            ADD_FAILURE() << "no pipes";
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(to[1]);
+            close(from[0]);
+            serve(to[0], from[1]);
+        }
+        close(to[0]);
+        close(from[1]);
+        to_ = to[1];
+        from_ = from[0];
+        ask('L');   // the start-up reads the tables
+    }
+    ~Copy()
+    {
+        close(to_);
+        close(from_);
+        waitpid(pid_, nullptr, 0);
+    }
+    Copy(const Copy&) = delete;
+    Copy& operator=(const Copy&) = delete;
+
+    // A game ends with score s: the result is saved as it enters the table, then with its
+    // initials, as the high-score screen does. True when both saves went through.
+    bool enter(int32_t s, const char* initials)
+    {
+        char command[16];
+        std::snprintf(command, sizeof command, "E%d %s", s, initials);
+        return ask_line(command);
+    }
+    // The program ends: its shutdown saves.
+    bool close_down() { return ask('S'); }
+
+private:
+    bool ask(char c)
+    {
+        const char command[2] = {c, '\0'};
+        return ask_line(command);
+    }
+    bool ask_line(const char* command)
+    {
+        char line[32] = {};
+        std::snprintf(line, sizeof line, "%s\n", command);
+        if (::write(to_, line, sizeof line) != sizeof line)
+            return false;
+        char answer = 0;
+        return ::read(from_, &answer, 1) == 1 && answer == 'y';
+    }
+    [[noreturn]] static void serve(int in, int out)
+    {
+        char line[32];
+        while (::read(in, line, sizeof line) == sizeof line) {
+            bool ok = true;
+            if (line[0] == 'L') {
+                scores_load();
+            } else if (line[0] == 'S') {
+                ok = scores_save();
+            } else if (line[0] == 'E') {
+                int32_t s = 0;
+                char initials[4] = {};
+                std::sscanf(line + 1, "%d %3s", &s, initials);
+                const int rank = score_insert(ScoreEntry{.name = "", .score = s, .accuracy = 50, .saved = 9,
+                                                         .lost = 1});
+                ok = rank > 0 && scores_save();
+                if (ok) {
+                    std::strcpy(score_table[setting(SET_DIFFICULTY)][rank - 1].name, initials);
+                    ok = scores_save();
+                }
+            }
+            const char answer = ok ? 'y' : 'n';
+            if (::write(out, &answer, 1) != 1)
+                break;
+        }
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int to_ = -1;
+    int from_ = -1;
+};
+
+// The rows of the normal table on disk, as "name score".
+std::vector<std::string> normal_table_on_disk()
+{
+    scores_defaults();
+    scores_load();
+    std::vector<std::string> rows;
+    for (const ScoreEntry& e : score_table[1])
+        rows.push_back(std::string(e.name) + " " + std::to_string(e.score));
+    return rows;
+}
+
+using Rows = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(ScoresFile, TwoCopiesAtOnceKeepEveryResultEitherEntered)
+{
+    scores_save();   // the default tables on disk
+    struct Case {
+        const char* what;
+        void (*play)(Copy& a, Copy& b);
+        Rows normal;
+    };
+    const Case kCases[] = {
+        {"b enters, then the idle a closes, then b",
+         [](Copy& a, Copy& b) {
+             EXPECT_TRUE(b.enter(60000, "BBB"));
+             EXPECT_TRUE(a.close_down());
+             EXPECT_TRUE(b.close_down());
+         },
+         {"BBB 60000", "MKW 50000", "DRV 25000", "QAX 10000", "HGF 5000"}},
+        {"b enters and closes, then the idle a closes",
+         [](Copy& a, Copy& b) {
+             EXPECT_TRUE(b.enter(60000, "BBB"));
+             EXPECT_TRUE(b.close_down());
+             EXPECT_TRUE(a.close_down());
+         },
+         {"BBB 60000", "MKW 50000", "DRV 25000", "QAX 10000", "HGF 5000"}},
+        {"both enter, a first",
+         [](Copy& a, Copy& b) {
+             EXPECT_TRUE(a.enter(7000, "AAA"));
+             EXPECT_TRUE(b.enter(60000, "BBB"));
+             EXPECT_TRUE(b.close_down());
+             EXPECT_TRUE(a.close_down());
+         },
+         {"BBB 60000", "MKW 50000", "DRV 25000", "QAX 10000", "AAA 7000"}},
+        {"both enter twice, turn about",
+         [](Copy& a, Copy& b) {
+             EXPECT_TRUE(a.enter(90000, "AA1"));
+             EXPECT_TRUE(b.enter(80000, "BB1"));
+             EXPECT_TRUE(a.enter(30000, "AA2"));
+             EXPECT_TRUE(b.enter(20000, "BB2"));
+             EXPECT_TRUE(a.close_down());
+             EXPECT_TRUE(b.close_down());
+         },
+         {"AA1 90000", "BB1 80000", "MKW 50000", "AA2 30000", "DRV 25000"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        scores_defaults();
+        std::remove("scores.save");
+        scores_save();
+        {
+            Copy a;
+            Copy b;
+            c.play(a, b);
+        }
+        EXPECT_EQ(normal_table_on_disk(), c.normal);
+        EXPECT_EQ(names_starting("scores.save."), 0);
+    }
+}
+
+// Each read-merge-write holds the directory's lock: without it, a copy that reads the file while
+// the other writes it puts back the table without the other's newest result.
+TEST_F(ScoresFile, TwoCopiesSavingAtTheSameMomentKeepEveryResult)
+{
+    scores_save();
+    constexpr int kGames = 60;
+    auto play = [](int32_t offset) {
+        return [offset] {
+            scores_load();
+            for (int k = 0; k < kGames; ++k) {
+                const int32_t s = 100000 + 2000 * k + offset;
+                const int rank = score_insert(ScoreEntry{.name = "", .score = s, .accuracy = 0, .saved = 0, .lost = 0});
+                if (rank == 0 || !scores_save())
+                    _exit(1);
+            }
+            _exit(0);
+        };
+    };
+    const pid_t a = fork();
+    if (a == 0)
+        play(0)();
+    EXPECT_EQ(in_child(play(1000)), 0);
+    int status = 0;
+    waitpid(a, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Rows expected = {" 219000", " 218000", " 217000", " 216000", " 215000"};
+    EXPECT_EQ(normal_table_on_disk(), expected);
+}
+
+TEST_F(ScoresFile, ACopyThatEnteredNothingWritesNothing)
 {
     fill_tables();
     scores_save();
-    const Bytes before = read_raw("scores.save");
-    ASSERT_EQ(mkfifo("scores.save.tmp", 0644), 0);
-    scores_defaults();
-    alarm(20);
-    scores_save();
-    alarm(0);
-    EXPECT_EQ(read_raw("scores.save"), before);
-    EXPECT_NE(access("scores.save.tmp", F_OK), 0);
+    struct stat before;
+    ASSERT_EQ(stat("scores.save", &before), 0);
+    {
+        Copy idle;
+        EXPECT_TRUE(idle.close_down());
+    }
+    struct stat after;
+    ASSERT_EQ(stat("scores.save", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+
+    // Nor does one whose results are all on disk already, at its shutdown.
+    {
+        Copy played;
+        EXPECT_TRUE(played.enter(4000000, "PPP"));
+        ASSERT_EQ(stat("scores.save", &before), 0);
+        EXPECT_TRUE(played.close_down());
+    }
+    ASSERT_EQ(stat("scores.save", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
 }
+

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frontend/title.h"
@@ -322,6 +324,44 @@ TEST_F(Scores, KeptTablesReachTheDiskAtTheResultAndAtTheInitials)
     finish_game(60000, 40, 24, 55);
     press(KEY_ENTER, 13);
     EXPECT_EQ(access("scores.save", F_OK), -1) << "written although the files are not kept";
+}
+
+// Pixels of the bottom strip of the frame, where nothing but that line is drawn while a
+// result is on the screen.
+std::vector<int> bottom_strip()
+{
+    scenario_draw();
+    BITMAP* b = scenario_bitmap();
+    std::vector<int> pixels;
+    for (int y = b->h * 86 / 100; y < b->h * 95 / 100; ++y)
+        for (int x = 0; x < b->w; ++x)
+            pixels.push_back(getpixel(b, x, y));
+    return pixels;
+}
+
+// A result the disk will not take is shown as entered but said to be unsaved, on the screen and
+// on stderr; a later save that works clears the line.
+TEST_F(Scores, AResultThatCannotBeSavedIsSaidOnTheScreen)
+{
+    ScratchDir scratch("vorplex_scores_unsaved");
+    ASSERT_EQ(mkdir("scores.save", 0755), 0);   // nothing can replace it
+    scores_save_on_entry = true;
+    testing::internal::CaptureStderr();
+    finish_game(60000, 40, 24, 55);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(new_rank, 0);
+    EXPECT_TRUE(scores_unsaved);
+    EXPECT_NE(said.find("scores.save"), std::string::npos) << said;
+    const std::vector<int> with_line = bottom_strip();
+    scores_unsaved = 0;
+    EXPECT_NE(with_line, bottom_strip()) << "the line is not drawn";
+    scores_unsaved = kTrue;
+
+    ASSERT_EQ(rmdir("scores.save"), 0);
+    press(KEY_A, 'a');
+    press(KEY_ENTER, 13);
+    EXPECT_FALSE(scores_unsaved) << "the initials were saved";
+    scores_save_on_entry = false;
 }
 
 TEST_F(Scores, WithNoKeyTheEntryClosesAfter3000TicksAndTheTitleComes500Later)

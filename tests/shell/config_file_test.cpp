@@ -5,6 +5,7 @@
 #include "shell/config_file.h"
 #include "shell/settings.h"
 #include "support/allegro_start.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 #include <algorithm>
@@ -15,7 +16,10 @@
 #include <string>
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -177,7 +181,7 @@ protected:
         loaded_sound = setting(SET_SOUND);
         settings[SET_SOUND].value = 42;
         settings_save();
-        flush_config_file();
+        config_save();
         return opened;
     }
 
@@ -277,6 +281,93 @@ TEST_F(ConfigFile, ANameThatIsNotAFileIsSkippedNeverWaitedOnAndNeverReplaced)
         EXPECT_EQ(st.st_mode & S_IFMT, c.type);
         EXPECT_NE(access("vorplex.cfg.bad", F_OK), 0);
     }
+}
+
+// Older builds let the library write the file itself; what the game saves now is what the
+// library wrote, byte for byte, so either build reads the other's file.
+TEST_F(ConfigFile, TheSavedFileIsWhatTheLibraryWouldHaveWritten)
+{
+    const std::string kSixteen =
+        "frameskip = 1\nwindowed = 0\ndraw = 1\nsize = 3\ndepth = 2\ndifficulty = 3\n"
+        "autozoom = 0\nradar = 0\nletterbox = 2\nsound = 55\nmusic = 66\njoy_enabled = 1\n"
+        "joy_btn_left = 4\njoy_btn_right = 5\njoy_btn_mid = 6\njoy_btn_menu = 7\n";
+    struct Case {
+        const char* what;
+        const char* text;   // nullptr: no file
+    };
+    const Case kCases[] = {
+        {"no file", nullptr},
+        {"an empty file", ""},
+        {"as the game writes it", kSixteen.c_str()},
+        {"edited by hand", "# mine\nsound=3\nextra = kept\nblank =\nblank2 = \n\n[other]\nkey = value\n"},
+        {"CR LF line ends", "radar = 1\r\nsound = 9\r\n"},
+    };
+    auto save_through = [](const char* path, const char* text, bool by_library) {
+        std::remove(path);
+        if (text)
+            write(path, text);
+        if (by_library)
+            set_config_file(path);
+        else
+            config_open(path);
+        settings_load();
+        settings[SET_SOUND].value = 42;
+        settings[SET_JOY_BTN_MENU].value = 9;
+        settings_save();
+        if (by_library)
+            flush_config_file();
+        else
+            EXPECT_TRUE(config_save());
+        set_config_data("", 0);
+        return read(path);
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        settings_defaults();
+        const std::string library = save_through("library.cfg", c.text, true);
+        settings_defaults();
+        const std::string game = save_through("vorplex.cfg", c.text, false);
+        EXPECT_NE(library.find("sound = 42"), std::string::npos) << library;
+        EXPECT_EQ(game, library);
+    }
+}
+
+TEST_F(ConfigFile, TheLibrarysOwnWriteNeverReachesTheFile)
+{
+    write("vorplex.cfg", "radar = 0\nsound = 7\n");
+    ASSERT_EQ(config_open("vorplex.cfg"), CONFIG_OPENED);
+    settings_load();
+    settings[SET_SOUND].value = 42;
+    settings_save();
+    flush_config_file();   // as the library does at its exit, or when another file is set
+    set_config_data("", 0);
+    EXPECT_EQ(read("vorplex.cfg"), "radar = 0\nsound = 7\n");
+}
+
+// The library rewrote the file in place: a write that failed after the truncation (a full
+// disk, a kill) left it empty and the settings reset. Here every write past four bytes fails,
+// the library's into its copy as well as the game's.
+TEST_F(ConfigFile, ASettingsSaveThatFailsKeepsTheOldFile)
+{
+    const std::string kOld = "radar = 0\nsound = 7\ndifficulty = 2\n";
+    write("vorplex.cfg", kOld);
+    const int status = in_child([] {
+        config_open("vorplex.cfg");
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {.rlim_cur = 4, .rlim_max = RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        settings_load();
+        settings[SET_SOUND].value = 42;
+        settings_save();
+        StderrPipe said;
+        if (!said.start())
+            _exit(3);
+        const bool saved = config_save();
+        set_config_data("", 0);   // the library's exit would write its file here
+        _exit(saved ? 1 : (said.said("vorplex.cfg could not be saved") ? 0 : 2));
+    });
+    EXPECT_EQ(status, 0) << "1: reported as saved; 2: not said on stderr";
+    EXPECT_EQ(read("vorplex.cfg"), kOld);
 }
 
 TEST_F(ConfigFile, StoredNumbersBeyondIntRangeKeepTheirDefaults)
