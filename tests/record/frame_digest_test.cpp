@@ -4,6 +4,8 @@
 // program would, must draw every frame the live run drew, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include "record_fixture.h"
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -252,11 +254,7 @@ protected:
     {
         std::remove(session_path.c_str());
         std::remove(last_game_path.c_str());
-        scenario_switch(&none_screen);
-        input_set_feed(nullptr);
-        input_use_script(nullptr);
-        settings_defaults();
-        scores_defaults();
+        record_test_leave_harness();
     }
     void SetUp() override
     {

@@ -22,13 +22,19 @@ inline const char* record_temp_path(const char* stem)
     return path.c_str();
 }
 
-// Removes the file and leaves no screen, input feed, script, setting or table behind.
-inline void record_test_tear_down(const char* path)
+// Leaves no screen, input feed, script, setting or table behind.
+inline void record_test_leave_harness()
 {
-    std::remove(path);
     scenario_switch(&none_screen);
     input_set_feed(nullptr);
     input_use_script(nullptr);
     settings_defaults();
     scores_defaults();
+}
+
+// The same, and the test's file removed.
+inline void record_test_tear_down(const char* path)
+{
+    std::remove(path);
+    record_test_leave_harness();
 }

@@ -4,6 +4,8 @@
 // file is escaped before it is printed.
 #include <gtest/gtest.h>
 
+#include "record_fixture.h"
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -37,11 +39,7 @@ protected:
     void SetUp() override { scenario_start(); }
     void TearDown() override
     {
-        scenario_switch(&none_screen);
-        input_set_feed(nullptr);
-        input_use_script(nullptr);
-        settings_defaults();
-        scores_defaults();
+        record_test_leave_harness();
     }
     FakeVoiceLayer voices;
 };

@@ -3,6 +3,8 @@
 // tick for tick.
 #include <gtest/gtest.h>
 
+#include "record_fixture.h"
+
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -279,11 +281,7 @@ protected:
     {
         recording_stop();
         std::remove(temp_path());
-        scenario_switch(&none_screen);
-        input_set_feed(nullptr);
-        input_use_script(nullptr);
-        settings_defaults();
-        scores_defaults();
+        record_test_leave_harness();
     }
     FakeVoiceLayer voices;
 };
