@@ -315,17 +315,17 @@ void report_demo(const DemoRuns& d, const Options& o)
         std::printf("\nreal game's demo modes: not run (--no-demo)\n");
         return;
     }
-    std::printf("\nthe real game playing %s under Xvfb, in a window at 32 bits (--timedemo: as fast as it "
+    std::printf("\nthe real game playing %s under Xvfb at 32 bits, in a window or full screen (--timedemo: as fast as it "
                 "draws the recorded frames; --play: in real time, the processor time of the whole process)\n",
                 o.demo);
     for (const DemoRun& r : d.runs) {
         if (!r.done)
             continue;
         const double frame = r.draw_ms + r.blit_ms;
-        std::printf("  %4dx%-4d --timedemo %6.1f fps over %d frames: draw %.3f ms, blit to the window %.3f ms "
+        std::printf("  %4dx%-4d %-11s --timedemo %6.1f fps over %d frames: draw %.3f ms, blit to the window %.3f ms "
                     "(%4.1f %% of draw + blit); --play: %4.1f %% of a core over %.1f s (goal at 1280x1024 at most "
                     "%.0f %%)\n",
-                    r.width, r.height, r.fps, r.frames, r.draw_ms, r.blit_ms,
+                    r.width, r.height, r.full_screen ? "full screen" : "window", r.fps, r.frames, r.draw_ms, r.blit_ms,
                     frame > 0.0 ? 100.0 * r.blit_ms / frame : 0.0, r.play_percent, r.play_seconds, kGoalPlayPercent);
     }
     if (!d.done)
@@ -473,7 +473,8 @@ int main(int argc, char** argv)
                 "one_shot_took_loop=%lld voices_wanted=%d idle_percent=%.1f startup_ms=%.0f window_fps_640=%.1f window_fps_1280=%.1f blit_share_640=%.3f "
                 "blit_share_1280=%.3f play_percent_640=%.1f play_percent_1280=%.1f demo_fps_640=%.1f demo_fps_1280=%.1f "
                 "demo_blit_share_640=%.3f demo_blit_share_1280=%.3f demo_play_percent_640=%.1f demo_play_percent_1280=%.1f "
-                "window_fps_1920=%.1f window_fps_2560=%.1f play_percent_1920=%.1f play_percent_2560=%.1f clock_us=%.1f\n",
+                "window_fps_1920=%.1f window_fps_2560=%.1f play_percent_1920=%.1f play_percent_2560=%.1f demo_fps_1920=%.1f "
+                "demo_fps_2560=%.1f demo_play_percent_1920=%.1f demo_play_percent_2560=%.1f clock_us=%.1f\n",
                 tick_p50, tick_p99, tick_worst, goal_ratio, worst_ratio,
                 static_cast<unsigned long long>(heap.c_calls + heap.news),
                 static_cast<long long>(voices.one_shot_took_loop), voices.peak_wanted,
@@ -485,6 +486,7 @@ int main(int argc, char** argv)
                 demo_figure(demo, 0, &DemoRun::play_percent), demo_figure(demo, 1, &DemoRun::play_percent),
                 window_figure(window, 2, &WindowRun::fps), window_figure(window, 3, &WindowRun::fps),
                 window_figure(window, 2, &WindowRun::play_percent), window_figure(window, 3, &WindowRun::play_percent),
-                clock_us);
+                demo_figure(demo, 2, &DemoRun::fps), demo_figure(demo, 3, &DemoRun::fps),
+                demo_figure(demo, 2, &DemoRun::play_percent), demo_figure(demo, 3, &DemoRun::play_percent), clock_us);
     return heap.news == 0 && heap.c_calls == 0 ? 0 : 3;
 }

@@ -19,10 +19,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A window of a listed size on the usual server, or full screen on a server whose screen is
+// that size (full screen opens at the screen's own size, whatever the size setting says).
 struct DemoSize {
     int width, height, size_setting;
+    bool full_screen;
+    const char* screen;   // the server's screen
 };
-constexpr DemoSize kSizes[kDemoSizes] = {{640, 480, 2}, {1280, 1024, 6}};
+constexpr const char* kWindowScreen = "2560x1600x24";
+constexpr DemoSize kSizes[kDemoSizes] = {
+    {.width = 640, .height = 480, .size_setting = 2, .full_screen = false, .screen = kWindowScreen},
+    {.width = 1280, .height = 1024, .size_setting = 6, .full_screen = false, .screen = kWindowScreen},
+    {.width = 1920, .height = 1080, .size_setting = 2, .full_screen = true, .screen = "1920x1080x24"},
+    {.width = 2560, .height = 1440, .size_setting = 2, .full_screen = true, .screen = "2560x1440x24"},
+};
 constexpr int kDepth32Setting = 2;
 constexpr double kTimedemoTimeout = 300.0;   // seconds
 constexpr double kPlaySettle = 1.0;          // seconds after the start before --play is counted
@@ -36,13 +46,13 @@ pid_t start(const char* game, const char* mode, const char* file, const char* di
     return spawn(argv, dir, dir, display, out_path);
 }
 
-// The recording's copy at one size: a window at 32 bits.
+// The recording's copy at one size: a window or full screen, at 32 bits.
 bool write_resized(const CheckedRecording& rec, const DemoSize& size, const char* path)
 {
     RecordingHeader header = rec.header;
     header.settings[SET_SIZE] = size.size_setting;
     header.settings[SET_DEPTH] = kDepth32Setting;
-    header.settings[SET_WINDOWED] = 1;
+    header.settings[SET_WINDOWED] = size.full_screen ? 0 : 1;
     TickWriter body{};
     body.bytes = const_cast<uint8_t*>(rec.body);
     body.used = rec.body_bytes;
@@ -91,13 +101,13 @@ bool wait_for(pid_t pid, double timeout)
 
 // One size: a timedemo, then --play for play_seconds, each on a server of its own (a server
 // that has had a game window before has been seen to leave the next game idling).
-bool measure_size(const char* game, const char* dir, const char* file, double play_seconds, DemoRun* run,
-                  char* note, size_t note_size)
+bool measure_size(const char* game, const char* dir, const char* file, const char* screen, double play_seconds,
+                  DemoRun* run, char* note, size_t note_size)
 {
     char display[16];
     char out_path[512];
     std::snprintf(out_path, sizeof out_path, "%s/timedemo.txt", dir);
-    pid_t xvfb = start_x(display, sizeof display);
+    pid_t xvfb = start_x(display, sizeof display, screen);
     if (xvfb < 0) {
         std::snprintf(note, note_size, "no X server (Xvfb) could be started");
         return false;
@@ -111,7 +121,7 @@ bool measure_size(const char* game, const char* dir, const char* file, double pl
         return false;
     }
 
-    xvfb = start_x(display, sizeof display);
+    xvfb = start_x(display, sizeof display, screen);
     if (xvfb < 0) {
         std::snprintf(note, note_size, "no X server (Xvfb) could be started");
         return false;
@@ -143,6 +153,7 @@ DemoRuns demo_runs_measure(const char* game, const char* sfx_dir, const char* re
     for (int i = 0; i < kDemoSizes; ++i) {
         result.runs[i].width = kSizes[i].width;
         result.runs[i].height = kSizes[i].height;
+        result.runs[i].full_screen = kSizes[i].full_screen;
     }
     if (access(game, X_OK) != 0) {
         std::snprintf(result.note, sizeof result.note, "no game at %s", game);
@@ -169,7 +180,8 @@ DemoRuns demo_runs_measure(const char* game, const char* sfx_dir, const char* re
         if (!ok)
             std::snprintf(result.note, sizeof result.note, "cannot write %.150s", file);
         else
-            ok = measure_size(game, dir, file, play_seconds, &result.runs[i], result.note, sizeof result.note);
+            ok = measure_size(game, dir, file, kSizes[i].screen, play_seconds, &result.runs[i], result.note,
+                              sizeof result.note);
         result.runs[i].done = ok;
         unlink(file);
     }

@@ -73,7 +73,7 @@ void end_process(pid_t pid)
 }
 
 // A display number with no server on it, and its server.
-pid_t start_x(char* display, int size)
+pid_t start_x(char* display, int size, const char* screen)
 {
     const char* xvfb = "/usr/bin/Xvfb";
     if (access(xvfb, X_OK) != 0)
@@ -86,8 +86,7 @@ pid_t start_x(char* display, int size)
         if (access(lock, F_OK) == 0 || access(socket, F_OK) == 0)
             continue;
         std::snprintf(display, size, ":%d", n);
-        // Large enough for the largest window measured: a 2560 x 1440 screen's.
-        const char* argv[] = {xvfb, display, "-screen", "0", "2560x1600x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {xvfb, display, "-screen", "0", screen, "-nolisten", "tcp", nullptr};
         const pid_t pid = spawn(argv, nullptr, nullptr, nullptr);
         const Clock::time_point start = Clock::now();
         while (seconds_since(start) < 10.0) {

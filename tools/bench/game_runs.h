@@ -23,7 +23,8 @@ GameRuns game_runs_measure(const char* game, const char* sfx_dir, double idle_se
 
 // A private X server (Xvfb) on a display number nobody uses, written into `display`; its process
 // id, or -1 when none could be started.
-pid_t start_x(char* display, int size);
+// Its screen is `screen` (WIDTHxHEIGHTxDEPTH), by default large enough for every window measured.
+pid_t start_x(char* display, int size, const char* screen = "2560x1600x24");
 // Runs a program (argv[0] is its path) in dir with HOME and DISPLAY set where given, its
 // standard output into out_path, or thrown away with everything else when that is null; the
 // child's process id.
