@@ -26,7 +26,7 @@ constexpr double kItemSize = 4.0;
 // Rows are a tenth of the view's height apart, centred half a row down.
 void move_to_row(double row) { pen_move_to(0.5 * view_w, (0.1 * row + 0.05) * view_h); }
 
-double tick_time() { return static_cast<double>(tick_counter.load(std::memory_order_relaxed)); }
+double tick_time() { return static_cast<double>(frame_clock); }
 
 // "{", a space for every character of the label, "}": brackets around a value line.
 void draw_brackets(const char* label, double size)

@@ -134,7 +134,7 @@ void scores_leave()
 
 void scores_draw() { scores_table_draw(setting(SET_DIFFICULTY)); }
 
-double tick_time() { return static_cast<double>(tick_counter.load(std::memory_order_relaxed)); }
+double tick_time() { return static_cast<double>(frame_clock); }
 
 // A colour channel made from a wave may reach just outside 0 .. 255.
 int channel(double v)

@@ -123,7 +123,7 @@ void title_update()
 
 void draw_logo()
 {
-    const double t = static_cast<double>(tick_counter.load(std::memory_order_relaxed));
+    const double t = static_cast<double>(frame_clock);
     pen_set_colour(makecol(static_cast<int>(80.0 - 80.0 * std::cos(1.1 * kDegToRad * t)),
                            static_cast<int>(128.0 + 127.0 * std::sin(3.2 * kDegToRad * t)),
                            static_cast<int>(128.0 - 127.0 * std::cos(4.9 * kDegToRad * t))));
@@ -148,7 +148,7 @@ void title_draw()
     entities_draw();
 
     if (title.phase != 0) {
-        const double t = static_cast<double>(tick_counter.load(std::memory_order_relaxed));
+        const double t = static_cast<double>(frame_clock);
         const double f = (std::sin(0.04 * t) + 1.0) / 2.0;
         pen_set_colour(makecol(static_cast<int>(64.0 * f), static_cast<int>(255.0 - 255.0 * f), 192));
         banner_draw_wobbling();

@@ -74,6 +74,6 @@ void banner_draw_wobbling()
 {
     // A slow bob up and down and a breathing stretch, on the wall clock so that it keeps
     // moving while a menu is open.
-    double t = static_cast<double>(tick_counter.load(std::memory_order_relaxed));
+    double t = static_cast<double>(frame_clock);
     banner_draw(0.93 + 0.0175 * std::cos(0.05 * t), 1.06 + 0.06 * std::sin(0.05 * t));
 }

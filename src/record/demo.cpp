@@ -88,6 +88,7 @@ bool play_next_tick()
     TickInput tick;
     if (!tick_reader_next(&reader, &tick))
         return false;
+    tick_clock_catch_up(tick);   // ticks the live game dropped after a stall
     if (tick.frame_before && draw_buffer)
         play_frame();
     demo.loop.ticks_done = tick_counter.load(std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 
 #include "shell/file_save.h"
 #include "shell/loop.h"
+#include "shell/shell.h"
 #include "shell/version.h"
 #include "world/rng.h"
 
@@ -17,10 +18,10 @@
 
 namespace {
 
-// The most bytes one tick can take (flags, buttons, key event, held keys, joystick) and a run
-// count: a writer stops taking ticks while it has fewer free, so that its stream always ends
-// at a whole tick and the run still held back fits.
-constexpr size_t kTickBytesMax = 1 + 1 + 4 + 1 + 1;
+// The most bytes one tick can take (flags, buttons, key event, held keys, joystick, the
+// clock's jump) and a run count: a writer stops taking ticks while it has fewer free, so that
+// its stream always ends at a whole tick and the run still held back fits.
+constexpr size_t kTickBytesMax = 1 + 1 + 4 + 1 + 1 + 5;
 constexpr size_t kRunBytesMax = 1 + 5;
 constexpr size_t kWriterReserve = kTickBytesMax + kRunBytesMax;
 
@@ -93,6 +94,8 @@ uint8_t flags_of(const TickWriter& w, const TickInput& tick)
         flags |= TICK_HELD;
     if (tick.joy_first_button != w.last.joy_first_button)
         flags |= TICK_JOY;
+    if (tick.clock_jump != 0)
+        flags |= TICK_CLOCK;
     return flags;
 }
 
@@ -111,13 +114,21 @@ void write_tick(TickWriter* w, const TickInput& tick, uint8_t flags)
         put_byte(w, static_cast<int>(tick.held));
     if (flags & TICK_JOY)
         put_byte(w, tick.joy_first_button);
+    if (flags & TICK_CLOCK) {
+        const uint32_t v = static_cast<uint32_t>(tick.clock_jump);
+        put_varint(w, (v << 1) ^ (tick.clock_jump < 0 ? 0xffffffffu : 0u));
+    }
 }
 
 // One recorder: the header of where it started, the ticks since, and whether a frame was
-// drawn since its last tick.
+// drawn since its last tick, with the clock it read. A replay's clock stands at clock_base
+// before its first tick and moves on one a tick and by the jumps recorded.
 struct Recorder {
     bool on;
     bool frame_pending;
+    uint32_t frame_clock_seen;   // frame_clock of that frame
+    uint32_t clock_base;
+    uint32_t clock_jumps;        // the jumps recorded so far, added up
     void (*at_first_tick)(RecordingHeader* header);
     RecordingHeader header;
     TickWriter writer;
@@ -134,6 +145,8 @@ void recorder_start(Recorder* r, const RecordingHeader& header, uint8_t* buffer,
 {
     r->on = true;
     r->frame_pending = false;
+    r->clock_base = tick_counter.load(std::memory_order_relaxed);   // a session starts at 0
+    r->clock_jumps = 0;
     r->at_first_tick = nullptr;
     r->header = header;
     tick_writer_start(&r->writer, buffer, capacity);
@@ -143,10 +156,19 @@ void recorder_tick(Recorder* r, const TickInput& polled)
 {
     if (!r->on)
         return;
-    if (r->at_first_tick && r->writer.ticks == 0)
+    if (r->at_first_tick && r->writer.ticks == 0) {
         r->at_first_tick(&r->header);
+        // A game's replay puts the clock back one before its first tick's (see the carry).
+        r->clock_base = tick_counter.load(std::memory_order_relaxed) - 1;
+    }
     TickInput tick = polled;
     tick.frame_before = r->frame_pending;
+    tick.clock_jump = 0;
+    if (r->frame_pending) {
+        const uint32_t replayed = r->clock_base + r->writer.ticks + r->clock_jumps;
+        tick.clock_jump = static_cast<int32_t>(r->frame_clock_seen - replayed);
+        r->clock_jumps += static_cast<uint32_t>(tick.clock_jump);
+    }
     r->frame_pending = false;
     tick_writer_add(&r->writer, tick);
 }
@@ -290,6 +312,7 @@ void recording_frame_drawn()
 {
     session.frame_pending = session.on;
     game.frame_pending = game.on;
+    session.frame_clock_seen = game.frame_clock_seen = frame_clock;
 }
 
 void recording_start_from_environment()

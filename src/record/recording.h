@@ -25,6 +25,9 @@
 //     bit 4  joy_first_button follows (i8; it changed)
 //     bit 5  a count follows (varint, 7 bits a byte, low first): that many more ticks exactly
 //            like this one, which carries nothing but bit 0
+//     bit 6  the clock's jump follows (i32 as a varint, zigzag: 0, -1, 1, -2 ... as 0, 1, 2,
+//            3 ...): before the frame drawn before this tick, tick_counter moves on by this
+//            much beyond its one a tick, so that the frame reads the clock the live frame read
 #pragma once
 
 #include <cstddef>
@@ -57,6 +60,7 @@ enum : uint8_t {
     TICK_HELD = 8,
     TICK_JOY = 16,
     TICK_RUN = 32,
+    TICK_CLOCK = 64,
 };
 
 enum : uint8_t {

@@ -4,6 +4,7 @@
 #include "record/game_carry.h"
 #include "shell/printable_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/version.h"
 
 #include <cerrno>
@@ -73,7 +74,8 @@ constexpr const char* kProblemText[RECORDING_PROBLEM_COUNT] = {
 };
 
 constexpr uint8_t kKnownRecordingFlags = RECORDING_FROM_GAME | RECORDING_CUT_SHORT;
-constexpr uint8_t kKnownTickFlags = TICK_FRAME | TICK_BUTTONS | TICK_KEY | TICK_HELD | TICK_JOY | TICK_RUN;
+constexpr uint8_t kKnownTickFlags =
+    TICK_FRAME | TICK_BUTTONS | TICK_KEY | TICK_HELD | TICK_JOY | TICK_RUN | TICK_CLOCK;
 constexpr int kEveryButton = BUTTON_LEFT | BUTTON_RIGHT | BUTTON_UP | BUTTON_DOWN | BUTTON_FIRE_LEFT |
                              BUTTON_FIRE_RIGHT | BUTTON_FIRE_DOWN;
 
@@ -174,6 +176,11 @@ bool feed_next_tick(TickInput* tick)
 
 }  // namespace
 
+void tick_clock_catch_up(const TickInput& tick)
+{
+    tick_counter.fetch_add(static_cast<uint32_t>(tick.clock_jump), std::memory_order_relaxed);
+}
+
 void tick_feed_next(const TickInput& tick)
 {
     next_tick = tick;
@@ -272,6 +279,26 @@ void tick_reader_start(TickReader* r, const uint8_t* body, size_t size)
     r->state.joy_first_button = -1;
 }
 
+namespace {
+
+// Seven bits a byte, low first, 32 bits at most: a fifth byte holds the last four and ends it.
+uint32_t read_varint(In& in, bool* malformed)
+{
+    uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const int b = in.u8();
+        if (shift == 28 && (b & 0xf0) != 0) {
+            *malformed = true;
+            return v;
+        }
+        v |= static_cast<uint32_t>(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return v;
+    }
+}
+
+}  // namespace
+
 bool tick_reader_next(TickReader* r, TickInput* tick)
 {
     if (r->repeats_left > 0) {
@@ -286,6 +313,7 @@ bool tick_reader_next(TickReader* r, TickInput* tick)
     TickInput next = r->state;
     next.key_value = next.key_code = 0;
     next.key_char = 0;
+    next.clock_jump = 0;
     next.frame_before = flags & TICK_FRAME;
     if (flags & TICK_BUTTONS)
         next.buttons = in.u8();
@@ -298,22 +326,12 @@ bool tick_reader_next(TickReader* r, TickInput* tick)
         next.held = static_cast<unsigned>(in.u8());
     if (flags & TICK_JOY)
         next.joy_first_button = static_cast<int8_t>(in.u8());
-    uint32_t repeats = 0;
     bool malformed = (flags & ~kKnownTickFlags) != 0;
-    if (flags & TICK_RUN) {
-        // Seven bits a byte, low first, 32 bits at most: a fifth byte holds the last four and
-        // ends the count.
-        for (int shift = 0;; shift += 7) {
-            const int b = in.u8();
-            if (shift == 28 && (b & 0xf0) != 0) {
-                malformed = true;
-                break;
-            }
-            repeats |= static_cast<uint32_t>(b & 0x7f) << shift;
-            if (!(b & 0x80))
-                break;
-        }
+    if (flags & TICK_CLOCK) {
+        const uint32_t v = read_varint(in, &malformed);
+        next.clock_jump = static_cast<int32_t>((v >> 1) ^ (0u - (v & 1u)));
     }
+    const uint32_t repeats = (flags & TICK_RUN) ? read_varint(in, &malformed) : 0;
     if (in.short_read || malformed) {
         r->at = r->size + 1;   // never whole: the count check sees it
         return false;

@@ -65,6 +65,11 @@ void tick_reader_start(TickReader* r, const uint8_t* body, size_t size);
 // (flags of no known meaning, a run count longer than 32 bits).
 bool tick_reader_next(TickReader* r, TickInput* tick);
 
+// Before a recorded tick and the frame drawn before it: tick_counter moved on by the clock's
+// recorded jump, so that the frame reads the clock the live frame read. Every player of
+// recordings calls it.
+void tick_clock_catch_up(const TickInput& tick);
+
 // Hands tick to the input layer's next poll in place of the keyboard and joystick (the feed
 // stays installed, giving empty ticks after it, until input_set_feed(nullptr)).
 void tick_feed_next(const TickInput& tick);

@@ -69,7 +69,8 @@ void hand_to_tap()
 {
     pinned_held = live_watched_keys();
     tap(TickInput{.buttons = buttons, .key_value = key_value, .key_code = key_code, .key_char = key_char,
-                  .joy_first_button = joy_first_button, .held = pinned_held, .frame_before = false});
+                  .joy_first_button = joy_first_button, .held = pinned_held, .frame_before = false,
+                  .clock_jump = 0});
 }
 
 // The source that input_poll reads: the library's keyboard and joystick, or a script.

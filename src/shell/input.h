@@ -1,5 +1,6 @@
 // Keyboard and joystick turned into held controls and one key event per tick.
 #pragma once
+#include <cstdint>
 
 // The joystick layer reports at most this many buttons, numbered 0 .. 31.
 constexpr int kJoyButtonsMax = 32;
@@ -57,6 +58,10 @@ struct TickInput {
     unsigned held;       // bit i: input_watched_key(i) held
     bool frame_before;   // a frame was drawn between the previous tick and this one (filled
                          // by the recorder; the input layer leaves it false)
+    int32_t clock_jump;  // filled by the recorder with that frame: how far the frame's clock
+                         // (frame_clock) stood from one tick more than the frame before's
+                         // (the live game dropped ticks after a stall, or the timer ran on);
+                         // 0 nearly always
 };
 
 // Recording: while a tap is set, every poll hands it the tick it produced, and the watched

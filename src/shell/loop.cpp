@@ -94,6 +94,7 @@ void loop_watch_frames(void (*watch)()) { frame_watch = watch; }
 
 void loop_frame_draw(Loop& loop)
 {
+    frame_clock = tick_counter.load(std::memory_order_relaxed);
     frames_drawn.fetch_add(1, std::memory_order_relaxed);
     loop.ticks_since_draw = 0;
     acquire_bitmap(draw_buffer);

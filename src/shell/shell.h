@@ -13,6 +13,11 @@ constexpr int kTrue = -1;
 
 // Written by the timer thread.
 extern std::atomic<uint32_t> tick_counter;   // 100 Hz ticks since the loop was armed; never stops
+// tick_counter as the frame being drawn saw it: latched as each frame starts, so that every part
+// of one picture reads one value (the timer may tick while it is drawn) and a recording can
+// note it. Pictures that move with the never-stopping clock (menus, title, banner, HUD, high
+// scores) read this.
+extern uint32_t frame_clock;
 extern std::atomic<int> frames_drawn;        // frames since the last 1 Hz callback
 extern std::atomic<int> fps_shown;           // frames drawn during the last whole second
 // Written by the timer thread instead of tick_counter while a recording plays back: the player

@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 std::atomic<uint32_t> tick_counter{0};
+uint32_t frame_clock = 0;
 std::atomic<int> frames_drawn{0};
 std::atomic<int> fps_shown{0};
 std::atomic<uint32_t> wall_clock{0};

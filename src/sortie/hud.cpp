@@ -36,7 +36,7 @@ constexpr int kScoreTextSize = 16;
 // Notes a change of the counter's value and answers the palette entry to show it in.
 int counter_colour(HudCounter& c, int value, bool bad_news)
 {
-    const unsigned now = tick_counter.load(std::memory_order_relaxed);
+    const unsigned now = frame_clock;
     if (value != c.last) {
         c.last = value;
         c.lit_until = now + kLitTicks;

@@ -105,11 +105,11 @@ TEST_F(BannerTest, SpreadStretchesAboutTheCentreAndDrawingLeavesThePen)
 TEST_F(BannerTest, WobbleFollowsTheWallClock)
 {
     scroll(400);
-    uint32_t saved_ticks = tick_counter;
-    tick_counter = 0;   // cos 1, sin 0: y at 0.9475 of the height, spread 1.06
+    const uint32_t saved_clock = frame_clock;
+    frame_clock = 0;   // cos 1, sin 0: y at 0.9475 of the height, spread 1.06
     recording_filler_clear();
     banner_draw_wobbling();
-    tick_counter = saved_ticks;
+    frame_clock = saved_clock;
 
     ASSERT_GT(recorded_poly_count(), 0);
     EXPECT_NEAR(recorded_poly(0).poly.points[0].x, ((0.4 - 0.5) * 1.06 + 0.5) * 640, kTolerance);

@@ -63,7 +63,7 @@ inline Body body_of(const std::vector<TickInput>& ticks)
 inline TickInput quiet_tick(bool frame)
 {
     return TickInput{.buttons = 0, .key_value = 0, .key_code = 0, .key_char = 0, .joy_first_button = -1, .held = 0,
-                     .frame_before = frame};
+                     .frame_before = frame, .clock_jump = 0};
 }
 
 // The title's intro, Enter on "Play", then a saucer that climbs, turns and fires.

@@ -12,6 +12,7 @@
 #include "shell/version.h"
 #include "support/scenario.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +25,7 @@ bool same_tick(const TickInput& a, const TickInput& b)
 {
     return a.buttons == b.buttons && a.key_value == b.key_value && a.key_code == b.key_code &&
            a.key_char == b.key_char && a.joy_first_button == b.joy_first_button && a.held == b.held &&
-           a.frame_before == b.frame_before;
+           a.frame_before == b.frame_before && a.clock_jump == b.clock_jump;
 }
 
 // A tick that changes nothing after before and types nothing: what runs are made of.
@@ -34,6 +35,7 @@ TickInput quiet_after(const TickInput& before, bool frame)
     t.key_value = t.key_code = 0;
     t.key_char = 0;
     t.frame_before = frame;
+    t.clock_jump = 0;
     return t;
 }
 
@@ -45,15 +47,19 @@ TickInput idle(bool frame)
     return quiet_after(start, frame);
 }
 
-// A tick that changes every field, so it takes the most bytes a tick can.
+// A tick that changes every field, so it takes the most bytes a tick can; its clock jumps by
+// each of the jumps that take the most and fewest bytes, either way.
 TickInput busy(int i)
 {
+    constexpr int32_t kJumps[] = {INT32_MIN, INT32_MAX, -1, 1, 63, -64, 64};
+    const int32_t jump = kJumps[i % 7];
     // As readkey() reports a key: its scancode in the high byte, its character in the low one.
     const int code = 1 + i % 100;
     const char character = static_cast<char>('a' + i % 26);
     return TickInput{.buttons = 1 + i % 120, .key_value = code << 8 | character, .key_code = code,
                      .key_char = character, .joy_first_button = i % 7,
-                     .held = 1u + static_cast<unsigned>(i % 250), .frame_before = i % 2 == 0};
+                     .held = 1u + static_cast<unsigned>(i % 250), .frame_before = i % 2 == 0,
+                     .clock_jump = jump};
 }
 
 std::vector<TickInput> read_all(const uint8_t* body, size_t size, bool* whole)
@@ -133,10 +139,14 @@ TEST(RecordingRuns, CountsAtTheirByteBoundariesReadBackAsTheyWereWritten)
         // The run in the middle of the stream and as its very last ticks.
         for (const bool last : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.more << " more ticks" << (last ? ", ending the stream" : ""));
-            std::vector<TickInput> ticks = {busy(3)};
-            ticks.insert(ticks.end(), c.more + 1, quiet_after(busy(3), true));
+            // Busy ticks whose clock keeps time, so that each takes eight bytes.
+            TickInput first = busy(3);
+            TickInput after = busy(8);
+            first.clock_jump = after.clock_jump = 0;
+            std::vector<TickInput> ticks = {first};
+            ticks.insert(ticks.end(), c.more + 1, quiet_after(first, true));
             if (!last)
-                ticks.push_back(busy(8));
+                ticks.push_back(after);
             Written w;
             write_ticks(&w, ticks, 4096);
             ASSERT_FALSE(w.writer.full);

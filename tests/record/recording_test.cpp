@@ -23,6 +23,7 @@
 #include "shell/input.h"
 #include "shell/screen_state.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "sortie/difficulty.h"
 #include "support/allegro_start.h"
 #include "support/fake_voices.h"
@@ -108,6 +109,7 @@ protected:
     // Runs the steps through the input layer with the recorder on; returns each tick polled.
     std::vector<TickInput> record(const std::vector<Step>& steps)
     {
+        tick_counter = 0;   // a session starts with the clock
         EXPECT_TRUE(recording_start(temp_path()));
         std::vector<TickInput> polled;
         for (const Step& s : steps) {
@@ -119,15 +121,17 @@ protected:
                     input_script_type(&script, s.typed_code, s.typed_char);
                 script.joy_buttons = s.joy_buttons;
                 script.stick_left = s.stick_left;
-                if (s.frame)
+                if (s.frame) {
+                    frame_clock = static_cast<uint32_t>(polled.size());   // a machine that keeps up
                     recording_frame_drawn();
+                }
                 input_poll();
                 unsigned held = 0;
                 for (int i = 0; i < kWatchedKeyCount; ++i)
                     held |= input_key_held(input_watched_key(i)) ? 1u << i : 0u;
                 polled.push_back({.buttons = buttons, .key_value = key_value, .key_code = key_code,
                                   .key_char = key_char, .joy_first_button = joy_first_button,
-                                  .held = held, .frame_before = s.frame});
+                                  .held = held, .frame_before = s.frame, .clock_jump = 0});
             }
         }
         recording_stop();
@@ -246,7 +250,7 @@ TEST_F(RecordingFile, WhileRecordingTheWatchedKeysAnswerWhatThePollSaw)
 TEST_F(RecordingFile, AFeedTakesThePlaceOfEverySource)
 {
     TickInput given = {.buttons = BUTTON_FIRE_DOWN | BUTTON_UP, .key_value = KEY_TAB << 8 | 9, .key_code = KEY_TAB,
-                       .key_char = 9, .joy_first_button = 4, .held = 1u << 1, .frame_before = false};
+                       .key_char = 9, .joy_first_button = 4, .held = 1u << 1, .frame_before = false, .clock_jump = 0};
     static TickInput fed;
     fed = given;
     input_set_feed([](TickInput* t) {

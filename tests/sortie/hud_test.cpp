@@ -50,7 +50,7 @@ protected:
         people_saved = 0;
         people_lost = 0;
         game_clock = 0;
-        tick_counter = 1000;
+        frame_clock = 1000;   // the HUD is drawn here without the loop, which would latch it
         view_at_zoom(1.0);
     }
     void TearDown() override
@@ -60,7 +60,7 @@ protected:
         people_saved = 0;
         people_lost = 0;
         game_clock = 0;
-        tick_counter = 0;
+        frame_clock = 0;
         settings_defaults();
     }
     FakeVoiceLayer voices;   // the enemies' resets stop their voices
@@ -126,7 +126,7 @@ TEST_F(Hud, CounterLightsForTwentyTicksAfterAChange)
         {1100, 2, 3, 1, kBlue, kSteady, kSteady},
     };
     for (const Moment& m : moments) {
-        tick_counter = m.tick;
+        frame_clock = m.tick;
         saucer.aboard = m.aboard;
         people_saved = m.saved;
         people_lost = m.lost;
@@ -146,7 +146,7 @@ TEST_F(Hud, ResetForgetsTheLastGamesCounters)
     people_saved = 40;
     people_lost = 24;
     hud_draw();
-    tick_counter = 1005;
+    frame_clock = 1005;
     people_saved = 0;
     people_lost = 0;
     hud_reset();

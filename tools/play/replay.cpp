@@ -139,6 +139,7 @@ bool session_start(const RecordingHeader& header, const char* record_path)
 
 void session_play_tick(const TickInput& tick)
 {
+    tick_clock_catch_up(tick);
     if (tick.frame_before)
         session_draw();
     tick_feed_next(tick);
