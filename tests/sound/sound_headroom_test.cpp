@@ -81,20 +81,6 @@ std::vector<Heard> heard_plays(const std::vector<int16_t>& wave, int at = 0)
 // The fake voices with waves in the blast and engine slots, the listener at 1000, sound at full.
 class SoundHeadroom : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_level = settings[SET_SOUND].value;
-        settings[SET_SOUND].value = 100;
-        saved_centre = centre_x;
-        centre_x = kListener;
-    }
-
-    void TearDown() override
-    {
-        settings[SET_SOUND].value = saved_level;
-        centre_x = saved_centre;
-    }
-
     void give(Sample sample, const std::vector<int16_t>& wave) { fake_voices_set_wave(sample, wave); }
 
     // The saucer's engine hums at half of full scale; EXPL1 is a loud blast.
@@ -117,8 +103,7 @@ protected:
 
 private:
     FakeVoiceLayer voices;
-    int saved_level = 0;
-    double saved_centre = 0.0;
+    FullSoundAt listener{kListener};
 };
 
 TEST_F(SoundHeadroom, CopiesStartedInOneInstantNeverSumPastTheCeiling)

@@ -28,22 +28,11 @@ protected:
         fake_voices_set_rate(SFX_SAUCER2, kRecordedRate);
         fake_voices_set_rate(SFX_EXPL1, kRecordedRate);
         sound_put_sample(SFX_BONUS, nullptr);   // the fake puts its own back on uninstall
-        saved_level = settings[SET_SOUND].value;
-        settings[SET_SOUND].value = 100;
-        saved_centre = centre_x;
-        centre_x = 1000.0;
-    }
-
-    void TearDown() override
-    {
-        settings[SET_SOUND].value = saved_level;
-        centre_x = saved_centre;
     }
 
 private:
     FakeVoiceLayer voices;
-    int saved_level = 0;
-    double saved_centre = 0.0;
+    FullSoundAt listener{1000.0};
 };
 
 // ---- loudness and pan -------------------------------------------------------

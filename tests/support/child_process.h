@@ -4,10 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,13 +28,13 @@ int in_child(Body body)
 // How many names in the working directory start with prefix.
 inline int names_starting(const char* prefix)
 {
-    const std::string cmd = std::string("ls -A | grep -c '^") + prefix + "' > names.count";
-    int n = -1;
-    if (std::system(cmd.c_str()) >= 0) {
-        std::ifstream in("names.count");
-        in >> n;
-    }
-    std::remove("names.count");
+    DIR* dir = opendir(".");
+    if (!dir)
+        return -1;
+    int n = 0;
+    while (const dirent* e = readdir(dir))
+        n += std::string(e->d_name).starts_with(prefix) ? 1 : 0;
+    closedir(dir);
     return n;
 }
 

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "gfx/view.h"
+#include "shell/settings.h"
 #include "sound/sound_voices.h"
 
 #include <allegro.h>
@@ -303,4 +305,16 @@ const FakeVoice& fake_voice(int voice)
     static const FakeVoice kUntouched{};
     auto found = voices.find(voice);
     return found == voices.end() ? kUntouched : found->second;
+}
+
+FullSoundAt::FullSoundAt(double x) : saved_level(settings[SET_SOUND].value), saved_centre(centre_x)
+{
+    settings[SET_SOUND].value = 100;
+    centre_x = x;
+}
+
+FullSoundAt::~FullSoundAt()
+{
+    settings[SET_SOUND].value = saved_level;
+    centre_x = saved_centre;
 }

@@ -118,3 +118,16 @@ int fake_voices_play_count(Sample sample);
 const FakePlay& fake_voices_last_play();   // fails the test when nothing was played
 // The state of a voice; all -1 and not alive for a number never touched.
 const FakeVoice& fake_voice(int voice);
+
+// The sound setting at full and the listener at x, for as long as it lives; both put back after.
+class FullSoundAt {
+public:
+    explicit FullSoundAt(double x);
+    ~FullSoundAt();
+    FullSoundAt(const FullSoundAt&) = delete;
+    FullSoundAt& operator=(const FullSoundAt&) = delete;
+
+private:
+    int saved_level;
+    double saved_centre;
+};
